@@ -112,7 +112,8 @@ QString restoredmessage(const report &r, int questionsback, int quizzesback)
         lines << QStringLiteral("Made after that backup, %1 came back from the files that keep "
                                 "them.")
                      .arg(snapshot::holdstext(questionsback, quizzesback));
-    lines << passedovertext(r);
+    if (const QString passed = passedovertext(r); !passed.isEmpty())
+        lines << passed;
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -140,8 +140,11 @@ bool samebytes(const QString &a, const QString &b)
 }
 
 // Partial copies that a process left when it died making them.
-void removestaleparts(const QDir &dir, const QDateTime &now)
+void removestaleparts(const QDir &dir)
 {
+    // By the clock, not by the moment the caller gives the copy: the files'
+    // own times are the clock's.
+    const QDateTime now = QDateTime::currentDateTime();
     const QFileInfoList parts =
         dir.entryInfoList({QLatin1Char('.') + prefix + QStringLiteral("*") + partsuffix},
                           QDir::Files | QDir::Hidden);
@@ -337,7 +340,7 @@ result take(const QDateTime &when)
         return r;
     }
     const QDir dir(at);
-    removestaleparts(dir, when);
+    removestaleparts(dir);
 
     // A name of this process's own, so that the command line and the
     // program running beside it never write into each other's copy.
@@ -358,6 +361,12 @@ result take(const QDateTime &when)
         const connection source(container, SQLITE_OPEN_READWRITE);
         if (!source.isopen())
             return fail(cause(source.db(), sqlite3_errcode(source.db())));
+        // A damaged database copies into a well-formed file that lacks
+        // what the damage took: such a copy must never push a sound one out.
+        if (const std::optional<QString> verdict = source.first("PRAGMA quick_check");
+            !verdict || *verdict != QLatin1String("ok"))
+            return fail(verdict ? QStringLiteral("The data is damaged.")
+                                : cause(source.db(), sqlite3_extended_errcode(source.db())));
         sqlite3_stmt *statement = nullptr;
         int code = sqlite3_prepare_v2(source.db(), "VACUUM INTO ?", -1, &statement, nullptr);
         if (code == SQLITE_OK) {
@@ -370,10 +379,10 @@ result take(const QDateTime &when)
         if (code != SQLITE_DONE)
             return fail(cause(source.db(), sqlite3_extended_errcode(source.db())));
     }
-    // Read back before it may stand as a copy: a database damaged in a way
-    // that VACUUM carries over must not push a sound copy out.
+    // Read back before it may stand as a copy: a write the disk lost
+    // shows here.
     if (!passes(part, "PRAGMA quick_check"))
-        return fail(QStringLiteral("The data is damaged."));
+        return fail(QStringLiteral("The copy could not be read back whole."));
     if (const int error = syncfile(part, false))
         return fail(cause(error));
 
