@@ -290,8 +290,10 @@ private:
 
 void tst_writesweep::initTestCase()
 {
-    if (!QFile::exists(QStringLiteral(CORVANTIS_WRITEFAULT)))
-        QSKIP("the write fault library is not built");
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("not yet run under the address sanitizer: its runtime must come before the "
+          "preloaded library, which is still to be tried");
+#endif
     mbase = std::make_unique<programfolder>();
     addplainquestions(*mbase, 6);
     mbase->makerestorecopy();
