@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/datasession.h"
+#include "userdata/recovery.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,6 +169,9 @@ report restoredamaged(const QString &damagedtable, std::chrono::milliseconds wai
         r.result = outcome::norestore;
         return r;
     }
+    // Marked first, so that a restore cut short still brings the user's own
+    // data back at the next start.
+    recovery::beforerestore();
     restore();
     // A clean copy that is empty or damaged itself would let the program
     // start and then fail at its first query.
