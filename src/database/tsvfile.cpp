@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace tsvfile {
 
@@ -344,6 +345,15 @@ bool writer::commit()
         return false;
     }
     mbuffer.clear();
+    // The writes wait in a buffer, and commit() neither sees a failed flush
+    // nor a failed sync: both are asked for here, so that a full disk never
+    // puts an empty file in the place of a whole one.
+    errno = 0;
+    if (!mfile.flush() || ::fsync(mfile.handle()) != 0) {
+        failed();
+        mfile.cancelWriting();
+        return false;
+    }
     errno = 0;
     if (!mfile.commit())
         failed();

@@ -6,6 +6,7 @@
 #include "userdata/ownquestions.h"
 #include "userdata/recovery.h"
 #include "userdata/storagecause.h"
+#include "userdata/snapshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -102,11 +103,14 @@ std::optional<int> runcommand(const QStringList &args, const QString &programfol
     // What a restore, now or cut short before, had yet to bring back comes
     // back first; every line that does not is told with its reason.
     try {
-        const recovery::report back =
-            recovery::atstart(session, check.result == datacheck::outcome::restored);
+        const bool restored = check.result == datacheck::outcome::restored;
+        const recovery::report back = recovery::atstart(session, restored);
         QStringList said;
         QStringList problems;
-        back.tell(said, problems);
+        back.tell(said, problems, restored ? datacheck::sourcetext(check) : QString());
+        if (restored)
+            if (const QString passed = datacheck::passedovertext(check); !passed.isEmpty())
+                said.insert(1, passed);
         for (const QString &line : std::as_const(said))
             out << line << Qt::endl;
         for (const QString &line : std::as_const(problems))
@@ -142,6 +146,11 @@ std::optional<int> runcommand(const QStringList &args, const QString &programfol
             return notkept;
         }
         out << ownquestions::importedtext(report, file) << Qt::endl;
+        // The questions are stored whether or not their backup can be made;
+        // a failed one is told and the import still counts as done.
+        if (report.added > 0)
+            if (const snapshot::result copy = snapshot::take(); !copy.ok)
+                err << snapshot::failedmessage(copy) << Qt::endl;
         if (!report.failure.isEmpty()) {
             err << report.failure << Qt::endl;
             return notkept;

@@ -17,6 +17,7 @@
 #include "shell/baseapp.h"
 #include "shell/formlauncher.h"
 #include "shell/globals.h"
+#include "shell/keepbackup.h"
 #include "shell/messagebox.h"
 
 #include <QApplication>
@@ -324,6 +325,8 @@ void mytestdialog::endtest(const QString &endtype)
         progress::recordresult(session(), mqid, myapp ? myapp->username() : QString());
     if (!kept.failure.isEmpty())
         messagebox::exclamation(kept.failure, this);
+    if (kept.added)
+        keepbackup(this);
     mgreetproc = QStringLiteral("endtest");
     tmrGreet->stop();
     sethintbox(false);

@@ -9,6 +9,7 @@
 #include "results/quizscore.h"
 #include "shell/formlauncher.h"
 #include "shell/globals.h"
+#include "shell/keepbackup.h"
 #include "shell/helpkey.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
@@ -89,6 +90,8 @@ frmrepeatoptions::frmrepeatoptions(const QVariantList &args, QWidget *parentform
         progress::recordresult(session(), mqid, myapp ? myapp->username() : QString());
     if (!kept.failure.isEmpty())
         messagebox::exclamation(kept.failure, this);
+    if (kept.added)
+        keepbackup(this);
     showscore();
     procmanagegrid();
 

@@ -99,12 +99,14 @@ private:
 };
 
 // What the data check found, told and acted on: false when the program
-// is to end. A restored database holds the shipped bank only: the user's own
-// questions and their record of progress come back from the files that keep
-// them, before any window shows, and so does whatever a restore or a change
-// cut short by the last run had yet to bring back or write. Lines of those
-// files that cannot be read are told, and start-up goes on with what came
-// back.
+// is to end. A database restored from a backup holds the user's own
+// questions and record of progress as they were when it was made; one
+// restored from the clean copy holds the shipped bank only. Either way,
+// whatever the files that keep them hold beyond that comes back from them,
+// before any window shows, and the user is told where the data came from.
+// So does whatever a restore or a change cut short by the last run had yet
+// to bring back or write. Lines of those files that cannot be read are
+// told, and start-up goes on with what came back.
 bool carryon(const datacheck::report &check)
 {
     if (check.result == datacheck::outcome::denied)
@@ -122,6 +124,12 @@ bool carryon(const datacheck::report &check)
         datasession session;
         const recovery::report back =
             recovery::atstart(session, check.result == datacheck::outcome::restored);
+        if (check.result == datacheck::outcome::restored) {
+            const QString told = datacheck::restoredmessage(check, back.questions.added,
+                                                            back.progress.added);
+            if (!told.isEmpty())
+                messagebox::information(told);
+        }
         for (const QString &problem : back.problems())
             messagebox::exclamation(problem);
     } catch (const apperror &) {

@@ -16,13 +16,14 @@ QStringList report::problems() const
     return out;
 }
 
-void report::tell(QStringList &out, QStringList &err) const
+void report::tell(QStringList &out, QStringList &err, const QString &restoredfrom) const
 {
     const QString questionsfile = QFileInfo(ownquestions::mirrorfile()).fileName();
     const QString progressfile = QFileInfo(progress::mirrorfile()).fileName();
     if (restored)
-        out << QStringLiteral("The database was restored from its clean copy; %1 of your own "
-                              "questions came back from %2.")
+        out << QStringLiteral("The database was restored from %1; %2 of your own questions came "
+                              "back from %3.")
+                   .arg(restoredfrom.isEmpty() ? QStringLiteral("a copy") : restoredfrom)
                    .arg(questions.added)
                    .arg(questionsfile);
     else if (questions.added > 0)

@@ -23,8 +23,9 @@ struct report
     // that did not come back and the files that could not be written.
     QStringList problems() const;
     // What the command line says: what came back, on `out`, and every line
-    // that did not, with its reason, on `err`.
-    void tell(QStringList &out, QStringList &err) const;
+    // that did not, with its reason, on `err`. `restoredfrom` names what the
+    // database was restored from ("its clean copy") when it was just now.
+    void tell(QStringList &out, QStringList &err, const QString &restoredfrom = {}) const;
 };
 
 // Marks, before a restore replaces the database, that the user's own data
