@@ -7,7 +7,6 @@
 #include "platform/randomsource.h"
 #include "printing/registerforms.h"
 #include "printing/reportpreview.h"
-#include "questionbank/ownquestions.h"
 #include "questionbank/registerforms.h"
 #include "quiz/frmoptions.h"
 #include "quiz/myclosebutton.h"
@@ -27,6 +26,7 @@
 #include "shell/startup.h"
 #include "support/messagerecorder.h"
 #include "support/programfolder.h"
+#include "userdata/ownquestions.h"
 #include "userdata/snapshot.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 
 #include "database/database.h"
 #include "database/datasession.h"
-#include "questionbank/ownquestions.h"
-#include "results/pastresults.h"
+#include "userdata/ownquestions.h"
+#include "userdata/progress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -507,10 +507,12 @@ broughtback bringback(const QString &copy)
     struct mirror
     {
         QString file;
-        bool (*write)(datasession &);
+        QString (*write)(datasession &);
     };
-    for (const mirror &m : {mirror{ownquestions::mirrorfile(), &ownquestions::writemirror},
-                            mirror{results::mirrorfile(), &results::writemirror}}) {
+    const auto questions = [](datasession &session) { return ownquestions::writemirror(session); };
+    const auto record = [](datasession &session) { return progress::writemirror(session); };
+    for (const mirror &m : {mirror{ownquestions::mirrorfile(), questions},
+                            mirror{progress::mirrorfile(), record}}) {
         const std::optional<QString> aside = moveaside(m.file, now);
         if (!aside) {
             b.warnings << QStringLiteral("%1 could not be moved aside and still holds your data "
@@ -518,15 +520,15 @@ broughtback bringback(const QString &copy)
                               .arg(QDir::toNativeSeparators(m.file));
             continue;
         }
-        bool written = false;
+        QString cause = QStringLiteral("It could not be read from the restored data.");
         try {
             datasession session;
-            written = m.write(session);
+            cause = m.write(session);
         } catch (const std::exception &) {
         }
-        if (!written)
-            b.warnings << QStringLiteral("%1 could not be written.")
-                              .arg(QDir::toNativeSeparators(m.file));
+        if (!cause.isEmpty())
+            b.warnings << QStringLiteral("%1 could not be written. %2")
+                              .arg(QDir::toNativeSeparators(m.file), cause);
     }
     const result after = take(now.addMSecs(1));
     if (!after.ok)

@@ -3,9 +3,7 @@
 // first so the restore can be undone, and nothing changed on No or when the
 // restore cannot be done.
 #include "database/datasession.h"
-#include "questionbank/ownquestions.h"
 #include "quiz/quizdata.h"
-#include "results/pastresults.h"
 #include "shell/formlauncher.h"
 #include "shell/frmrestore.h"
 #include "shell/globals.h"
@@ -14,6 +12,8 @@
 #include "support/filebytes.h"
 #include "support/messagerecorder.h"
 #include "support/programfolder.h"
+#include "userdata/ownquestions.h"
+#include "userdata/progress.h"
 #include "userdata/snapshot.h"
 
 #include <QLabel>
@@ -54,7 +54,7 @@ void addquiz(programfolder &folder, qint64 qid)
                 {qid});
     datasession session;
     quizdata::updateanswer(session, qid, 1, true, false, 10, 5);
-    QVERIFY(results::recordresult(session, qid, QStringLiteral("Anil")));
+    QVERIFY(progress::recordresult(session, qid, QStringLiteral("Anil")).added);
 }
 
 QString owns(const QString &db)
@@ -194,7 +194,7 @@ void tst_frmrestore::restores_after_yes_and_can_be_undone()
     const QString db = mfolder->dbpath();
     const QString ownnow = owns(db);
     const QByteArray questionsnow = filebytes(ownquestions::mirrorfile());
-    const QByteArray progressnow = filebytes(results::mirrorfile());
+    const QByteArray progressnow = filebytes(progress::mirrorfile());
     mfolder->exec(QStringLiteral("UPDATE vocabbnk SET ltestapr = 1"));
 
     frmrestore *form = open();
