@@ -1,6 +1,9 @@
 #include "questionbank/commandline.h"
 
+#include "database/database.h"
 #include "database/datasession.h"
+#include "platform/apperror.h"
+#include "platform/folderlock.h"
 #include "questionbank/ownquestions.h"
 #include "results/pastresults.h"
 #include "shell/datacheck.h"
@@ -16,7 +19,33 @@ namespace questionbank {
 namespace {
 
 // Exit codes: what went wrong decides the number a script sees.
-enum code { done = 0, usage = 2, baddata = 3, badfile = 4 };
+enum code {
+    done = 0,
+    failed = 1,   // an error the program did not expect
+    usage = 2,
+    baddata = 3,
+    badfile = 4,
+    inuse = 5,    // the program or another command works on the folder, or
+                  // another program holds the data past the wait
+    cannotwrite = 6, // a full disk, a read-only folder or data, a disk error
+};
+
+int codefor(trouble kind)
+{
+    switch (kind) {
+    case trouble::program:
+        return failed;
+    case trouble::busy:
+        return inuse;
+    case trouble::diskfull:
+    case trouble::readonly:
+    case trouble::ioerror:
+        break;
+    }
+    return cannotwrite;
+}
+
+int work(bool importing, const QString &file, QTextStream &out, QTextStream &err);
 
 QString usagetext()
 {
@@ -47,6 +76,42 @@ std::optional<int> runcommand(const QStringList &args, const QString &programfol
         ~back() { QDir::setCurrent(folder); }
     } restorefolder{previous};
 
+    // The check below may restore the data and the import writes it: never
+    // under the open program, nor beside another command on the same data.
+    folderlock marker(programfolder);
+    if (marker.take() == folderlock::result::held) {
+        err << runningmessage() << Qt::endl;
+        return inuse;
+    }
+    // Whatever the data or the disk do from here, the command ends with a
+    // message and an exit code, never with an abort.
+    try {
+        return work(importing, file, out, err);
+    } catch (const apperror &e) {
+        if (e.kind() == trouble::program)
+            err << e.message() << Qt::endl;
+        else
+            err << troublemessage(e.kind(), importing ? QStringLiteral("Nothing was imported.")
+                                                      : QStringLiteral("Nothing was exported."))
+                << Qt::endl;
+        return codefor(e.kind());
+    } catch (const std::exception &e) {
+        err << QString::fromLocal8Bit(e.what()) << Qt::endl;
+        return failed;
+    }
+}
+
+QString runningmessage()
+{
+    return QStringLiteral("Corvantis is working with this program folder: the program is open, "
+                          "or another import or export runs.\nClose the program or wait until "
+                          "it is done, then try again.");
+}
+
+namespace {
+
+int work(bool importing, const QString &file, QTextStream &out, QTextStream &err)
+{
     const datacheck::report check = datacheck::checkandrestore();
     switch (check.result) {
     case datacheck::outcome::sound:
@@ -54,7 +119,18 @@ std::optional<int> runcommand(const QStringList &args, const QString &programfol
         break;
     case datacheck::outcome::busy:
         err << datacheck::busymessage() << Qt::endl;
-        return baddata;
+        return inuse;
+    case datacheck::outcome::denied:
+        // Sound data that may not be written is no damaged data, and an
+        // export only reads it.
+        if (!importing)
+            break;
+        err << troublemessage(trouble::readonly,
+                              QDir::toNativeSeparators(database::containerpath()) +
+                                  QStringLiteral(" or its folder may not be written: nothing was "
+                                                 "imported."))
+            << Qt::endl;
+        return cannotwrite;
     default:
         err << datacheck::norestoremessage() << Qt::endl;
         return baddata;
@@ -102,6 +178,8 @@ std::optional<int> runcommand(const QStringList &args, const QString &programfol
     out << ownquestions::exportedtext(count, file) << Qt::endl;
     return done;
 }
+
+} // namespace
 
 std::optional<int> commandline(int &argc, char **argv)
 {
