@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 namespace tsvfile {
 
 namespace {
@@ -125,7 +127,10 @@ bool save(const QString &path, const QString &text)
     if (!f.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size()) {
+    // The writes wait in a buffer, and commit() neither sees a failed flush
+    // nor a failed sync: both are asked for here, so that a full disk never
+    // puts an empty file in the place of a whole one.
+    if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) {
         f.cancelWriting();
         return false;
     }

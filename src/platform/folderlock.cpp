@@ -1,14 +1,37 @@
 #include "platform/folderlock.h"
 
+#include <QCryptographicHash>
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 folderlock::folderlock(const QString &programfolder)
-    : mpath(QDir(programfolder).absoluteFilePath(QStringLiteral(".inuse.lock")))
 {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    // One name per program folder, however the path to it was written.
+    QString canonical = QFileInfo(programfolder).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = QFileInfo(programfolder).absoluteFilePath();
+    const QByteArray hash =
+        QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha1).toHex();
+    mpath = QDir(folder).absoluteFilePath(QStringLiteral("corvantis-folder-") +
+                                          QString::fromLatin1(hash.left(20)) +
+                                          QStringLiteral(".inuse"));
 }
 
-folderlock::~folderlock() = default;
+folderlock::~folderlock()
+{
+    if (mfd >= 0)
+        ::close(mfd);
+}
 
 QString folderlock::path() const
 {
@@ -17,14 +40,16 @@ QString folderlock::path() const
 
 folderlock::result folderlock::take()
 {
-    if (mlock)
+    if (mfd >= 0)
         return result::taken;
-    auto lock = std::make_unique<QLockFile>(mpath);
-    // QLockFile checks that the process named in the marker still runs.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        mlock = std::move(lock);
+    const int fd = ::open(QFile::encodeName(mpath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return result::unmarked;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        mfd = fd;
         return result::taken;
     }
-    return lock->error() == QLockFile::LockFailedError ? result::held : result::unmarked;
+    const int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? result::held : result::unmarked;
 }

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QString>
-#include <memory>
 
-class QLockFile;
-
-// The program folder's own marker of use: whatever works on the folder's
-// data for a while (the program with its window, an import or export from
-// the command line) holds it, so that another of them does not work on the
-// same data at the same time. Each copy of the program is kept to one per
-// desktop session by chkinstance; this marker is per folder, whoever the
-// user. A marker left by a process that died is taken over.
+// The program folder's marker of use: whatever works on the folder's data
+// for a while (the program with its window, an import or export from the
+// command line) holds it, so that another of them does not work on the same
+// data at the same time. Each copy of the program is kept to one per desktop
+// session by chkinstance; this marker is per folder.
+//
+// The marker is a lock on a file in the session's runtime folder, named
+// after the program folder: nothing is written to it and nothing into the
+// program folder, and the system lets go of it when the process ends, however
+// it ends, so a marker is never left behind.
 class folderlock
 {
 public:
@@ -20,16 +21,16 @@ public:
     folderlock &operator=(const folderlock &) = delete;
 
     enum class result {
-        taken,     // this process holds the marker until it is destroyed
-        held,      // another running process holds it
-        unmarked,  // the folder cannot hold a marker (read-only): nothing is held
+        taken,    // this process holds the marker until it is destroyed
+        held,     // another running process holds it
+        unmarked, // no marker can be made (no runtime folder): nothing is held
     };
     result take();
 
-    // The marker's file: hidden, at the top of the program folder.
+    // The marker's file.
     QString path() const;
 
 private:
     QString mpath;
-    std::unique_ptr<QLockFile> mlock;
+    int mfd = -1;
 };

@@ -350,9 +350,8 @@ void tst_troubles::the_command_line_refuses_while_the_program_runs()
     const QString control = mfolder->file(QStringLiteral("control"));
     child program(*mfolder);
     program.setenv(QStringLiteral("CORVANTIS_TEST_CONTROL"), control);
-    program.setenv(QStringLiteral("XDG_RUNTIME_DIR"), mfolder->file(QStringLiteral("runtime")));
-    QDir().mkpath(mfolder->file(QStringLiteral("runtime")));
-    QFile::setPermissions(mfolder->file(QStringLiteral("runtime")), QFileDevice::Permissions(0x7000));
+    // The program and the command share the session's runtime folder, where
+    // the folder's marker is.
     program.mprocess.start();
     QVERIFY(program.mprocess.waitForStarted(10000));
     // The program is up once its sign-in dialog answers.
@@ -387,6 +386,10 @@ void tst_troubles::a_read_only_folder_is_named_so_and_export_still_works()
     const QString in = writequestions(*mfolder, 2);
     QTemporaryDir outdir;
     QVERIFY(::chown(QFile::encodeName(outdir.path()).constData(), 65534, 65534) == 0);
+    const QString runtime = QDir(outdir.path()).filePath(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFileDevice::Permissions(0x7000)));
+    QVERIFY(::chown(QFile::encodeName(runtime).constData(), 65534, 65534) == 0);
     for (QString at = mfolder->path(); at != QDir::rootPath(); at = QFileInfo(at).path())
         QFile::setPermissions(at, QFileInfo(at).permissions() | QFileDevice::ExeOther |
                                       QFileDevice::ReadOther);
@@ -399,6 +402,7 @@ void tst_troubles::a_read_only_folder_is_named_so_and_export_still_works()
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), outdir.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(outdir.path());
         p.start(setpriv, QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
