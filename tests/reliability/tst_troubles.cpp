@@ -8,7 +8,7 @@
 #include "platform/apperror.h"
 #include "platform/folderlock.h"
 #include "questionbank/commandline.h"
-#include "questionbank/ownquestions.h"
+#include "userdata/ownquestions.h"
 #include "selection/criteriafile.h"
 #include "selection/registerforms.h"
 #include "shell/errlog.h"
@@ -294,7 +294,7 @@ void tst_troubles::the_command_line_ends_with_a_message_and_its_own_code_data()
         << "The quiz data is in use by another program.";
     QTest::newRow("export beside a writer reads on") << "--export" << int(holder::writing) << false
                                                     << 0 << "";
-    QTest::newRow("import on a full disk") << "--import" << none << true << 6
+    QTest::newRow("import on a full disk") << "--import" << none << true << 5
                                            << "The disk is full.";
 }
 
@@ -359,7 +359,7 @@ void tst_troubles::the_command_line_refuses_while_the_program_runs()
     QTRY_VERIFY_WITH_TIMEOUT(ui.ask("label nosuchlabel") == "no", 20000);
 
     const ran r = command(*mfolder, {QStringLiteral("--import"), in});
-    QCOMPARE(r.code, 5);
+    QCOMPARE(r.code, 6);
     QCOMPARE(r.err.trimmed(), questionbank::runningmessage());
     QCOMPARE(owncount(*mfolder), 0);
     // The program runs on, untouched.
@@ -419,7 +419,7 @@ void tst_troubles::a_read_only_folder_is_named_so_and_export_still_works()
     QVERIFY2(err.isEmpty(), qPrintable(err));
     QVERIFY(QFileInfo(out).size() > 0);
 
-    QCOMPARE(run({QStringLiteral("--import"), in}, err), 6);
+    QCOMPARE(run({QStringLiteral("--import"), in}, err), 5);
     QVERIFY2(err.contains(QStringLiteral("read-only")), qPrintable(err));
     QVERIFY2(!err.contains(QStringLiteral("corrupt")), qPrintable(err));
     QCOMPARE(filebytes(mfolder->dbpath()), before);
