@@ -1,9 +1,11 @@
 #include "questionbank/commandline.h"
 
 #include "database/datasession.h"
+#include "database/installation.h"
 #include "questionbank/ownquestions.h"
 #include "results/pastresults.h"
 #include "shell/datacheck.h"
+#include "shell/programoptions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +18,10 @@ namespace questionbank {
 namespace {
 
 // Exit codes: what went wrong decides the number a script sees.
-enum code { done = 0, usage = 2, baddata = 3, badfile = 4 };
+using programoptions::baddata;
+using programoptions::badfile;
+using programoptions::done;
+using programoptions::usage;
 
 QString usagetext()
 {
@@ -116,7 +121,7 @@ std::optional<int> commandline(int &argc, char **argv)
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    return runcommand(args, QCoreApplication::applicationDirPath(), QDir::currentPath(), out, err);
+    return runcommand(args, installation::current().user, QDir::currentPath(), out, err);
 }
 
 } // namespace questionbank
