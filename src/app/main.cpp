@@ -3,13 +3,13 @@
 #include "platform/versionmarker.h"
 #include "printing/registerforms.h"
 #include "questionbank/commandline.h"
-#include "questionbank/ownquestions.h"
 #include "questionbank/registerforms.h"
 #include "quiz/registerforms.h"
 #include "results/registerforms.h"
 #include "selection/registerforms.h"
 #include "shell/programoptions.h"
 #include "shell/startup.h"
+#include "userdata/ownquestions.h"
 
 #include <cstdio>
 

@@ -40,7 +40,9 @@ QString usagetext(const QString &name)
                           "\n"
                           "Exit codes: 0 done, 2 wrong usage, 3 the data cannot be read or is in "
                           "use,\n"
-                          "4 FILE cannot be read, written or holds a bad line. See %1(1).")
+                          "4 FILE cannot be read, written or holds a bad line, 5 the questions "
+                          "could not\n"
+                          "be stored (a full disk, a folder that cannot be written). See %1(1).")
         .arg(name);
 }
 

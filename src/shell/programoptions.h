@@ -12,7 +12,7 @@ class QTextStream;
 namespace programoptions {
 
 // Exit codes of the program, as the manual page lists them.
-enum exitcode { done = 0, usage = 2, baddata = 3, badfile = 4 };
+enum exitcode { done = 0, usage = 2, baddata = 3, badfile = 4, notkept = 5 };
 
 // The usage text for the program started as `name` ("corvantis", "dormel").
 QString usagetext(const QString &name);
