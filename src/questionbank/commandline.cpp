@@ -4,6 +4,7 @@
 #include "questionbank/ownquestions.h"
 #include "results/pastresults.h"
 #include "shell/datacheck.h"
+#include "userdata/snapshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,11 +63,14 @@ std::optional<int> runcommand(const QStringList &args, const QString &programfol
     datasession session;
     if (check.result == datacheck::outcome::restored) {
         const ownquestions::importreport back = ownquestions::readmirror(session);
-        out << QStringLiteral("The database was restored from its clean copy; %1 of your own "
-                              "questions came back from %2.")
+        out << QStringLiteral("The database was restored from %1; %2 of your own "
+                              "questions came back from %3.")
+                   .arg(datacheck::sourcetext(check))
                    .arg(back.added)
                    .arg(QFileInfo(ownquestions::mirrorfile()).fileName())
             << Qt::endl;
+        if (const QString passed = datacheck::passedovertext(check); !passed.isEmpty())
+            out << passed << Qt::endl;
         const results::mirrorreport progress = results::readmirror(session);
         if (!progress.ok())
             err << results::mirrorproblemmessage(progress) << Qt::endl;
@@ -91,6 +95,11 @@ std::optional<int> runcommand(const QStringList &args, const QString &programfol
             return badfile;
         }
         out << ownquestions::importedtext(report, file) << Qt::endl;
+        // The questions are stored whether or not their backup can be made;
+        // a failed one is told and the import still counts as done.
+        if (report.added > 0)
+            if (const snapshot::result copy = snapshot::take(); !copy.ok)
+                err << snapshot::failedmessage(copy) << Qt::endl;
         return done;
     }
     int count = 0;

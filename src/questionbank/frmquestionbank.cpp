@@ -9,6 +9,7 @@
 #include "selection/keywordsearch.h"
 #include "shell/globals.h"
 #include "shell/helpkey.h"
+#include "shell/keepbackup.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
 
@@ -296,6 +297,8 @@ void frmquestionbank::deleteclick()
     const ownquestions::outcome done = ownquestions::remove(session(), id);
     if (!done.message.isEmpty())
         messagebox::exclamation(done.message, this);
+    if (done.ok)
+        keepbackup(this);
     reload();
 }
 
@@ -317,6 +320,8 @@ void frmquestionbank::importclick()
     }
     reload();
     messagebox::information(ownquestions::importedtext(report, file), this);
+    if (report.added > 0)
+        keepbackup(this);
 }
 
 void frmquestionbank::exportclick()

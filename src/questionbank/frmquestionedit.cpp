@@ -7,6 +7,7 @@
 #include "questionbank/named.h"
 #include "questionbank/ownquestions.h"
 #include "shell/helpkey.h"
+#include "shell/keepbackup.h"
 #include "shell/messagebox.h"
 
 #include <QButtonGroup>
@@ -301,6 +302,7 @@ void frmquestionedit::saveclick()
     }
     if (!done.message.isEmpty())
         messagebox::exclamation(done.message, this);
+    keepbackup(this);
     msaved = done.vocabid;
     emit saved(done.vocabid);
     release();

@@ -17,6 +17,7 @@
 #include "shell/baseapp.h"
 #include "shell/formlauncher.h"
 #include "shell/globals.h"
+#include "shell/keepbackup.h"
 #include "shell/messagebox.h"
 
 #include <QApplication>
@@ -320,7 +321,8 @@ void mytestdialog::endtest(const QString &endtype)
 {
     Q_UNUSED(endtype)
     // A quiz played to its end goes into the user's record of progress.
-    results::recordresult(session(), mqid, myapp ? myapp->username() : QString());
+    if (results::recordresult(session(), mqid, myapp ? myapp->username() : QString()))
+        keepbackup(this);
     mgreetproc = QStringLiteral("endtest");
     tmrGreet->stop();
     sethintbox(false);

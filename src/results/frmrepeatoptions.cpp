@@ -9,6 +9,7 @@
 #include "results/quizscore.h"
 #include "shell/formlauncher.h"
 #include "shell/globals.h"
+#include "shell/keepbackup.h"
 #include "shell/helpkey.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
@@ -85,7 +86,8 @@ frmrepeatoptions::frmrepeatoptions(const QVariantList &args, QWidget *parentform
     proccreatecursor();
     // A quiz whose summary is opened counts as finished in the record of
     // progress (once, however often its summary opens).
-    results::recordresult(session(), mqid, myapp ? myapp->username() : QString());
+    if (results::recordresult(session(), mqid, myapp ? myapp->username() : QString()))
+        keepbackup(this);
     showscore();
     procmanagegrid();
 

@@ -99,10 +99,13 @@ private:
 };
 
 // What the data check found, told and acted on: false when the program
-// is to end. A restored database holds the shipped bank only: the user's own
-// questions and their record of progress come back from the files that keep
-// them, before any window shows. Lines of those files that cannot be read
-// are told, and start-up goes on with what came back.
+// is to end. A database restored from a backup holds the user's own
+// questions and record of progress as they were when it was made; one
+// restored from the clean copy holds the shipped bank only. Either way,
+// whatever the files that keep them hold beyond that comes back from them,
+// before any window shows, and the user is told where the data came from.
+// Lines of those files that cannot be read are told, and start-up goes on
+// with what came back.
 bool carryon(const datacheck::report &check)
 {
     if (check.result == datacheck::outcome::denied)
@@ -119,9 +122,12 @@ bool carryon(const datacheck::report &check)
     if (check.result == datacheck::outcome::restored) {
         datasession session;
         const ownquestions::importreport back = ownquestions::readmirror(session);
+        const results::mirrorreport progress = results::readmirror(session);
+        const QString told = datacheck::restoredmessage(check, back.added, progress.added);
+        if (!told.isEmpty())
+            messagebox::information(told);
         if (!back.ok())
             messagebox::exclamation(ownquestions::mirrorproblemmessage(back));
-        const results::mirrorreport progress = results::readmirror(session);
         if (!progress.ok())
             messagebox::exclamation(results::mirrorproblemmessage(progress));
     }
