@@ -13,9 +13,10 @@
 //   - every file that was whole before (mirrors, the export or PDF it
 //     replaces, the clean copy) is as it was or is the whole new file.
 //
-// The command line is run as the built program; the editor's save, the
-// quiz's end and the PDF export are run in a child of this test that calls
-// what the form calls, so that nothing but the write under test is faulted.
+// The command line is run as the built program; the editor's save and the
+// backup after it, the quiz's end and its backup, a backup alone and the PDF
+// export are run in a child of this test that calls what the form calls, so
+// that nothing but the writes under test is faulted.
 #include "database/datasession.h"
 #include "platform/apperror.h"
 #include "printing/report.h"
@@ -23,6 +24,7 @@
 #include "questionbank/ownquestions.h"
 #include "results/pastresults.h"
 #include "results/quizrecords.h"
+#include "userdata/snapshot.h"
 #include "support/childprogram.h"
 #include "support/filebytes.h"
 #include "support/programfolder.h"
@@ -43,8 +45,9 @@ using namespace quizrecords;
 
 namespace {
 
-// The files the sweep compares: whole before, whole after.
-const QStringList keptfiles = {
+// The files the sweep compares: whole before, whole after; besides them,
+// every backup there was before.
+const QStringList userfiles = {
     QStringLiteral("MyQuestions.tsv"), QStringLiteral("MyProgress.tsv"),
     QStringLiteral("RESTOREDATA/ZentrelData.db"), QStringLiteral("Exports/questions.tsv"),
     QStringLiteral("Exports/count.pdf")};
@@ -53,6 +56,9 @@ const QString importtext = QStringLiteral("Imported question %1 on the 1992 fina
 constexpr int imported = 4;
 const QString savedtext = QStringLiteral("A question saved in the editor?");
 constexpr qint64 endedquiz = 3;
+// When the child's operations take their backup, and when the one before was.
+const QDateTime backupat(QDate(2026, 12, 24), QTime(11, 0));
+const QDateTime olderbackupat(QDate(2026, 12, 21), QTime(9, 0));
 
 // Where an operation may write: what the injector counts. The PDF export is
 // counted in its target folder only, so that the work table it is drawn
@@ -73,6 +79,7 @@ QList<operation> operations()
          {QStringLiteral("--export"), QStringLiteral("Exports/questions.tsv")},
          {QStringLiteral(".")}},
         {QStringLiteral("save"), {}, {QStringLiteral(".")}},
+        {QStringLiteral("snapshot"), {}, {QStringLiteral(".")}},
     };
 }
 
@@ -281,6 +288,7 @@ private:
                       const QString &folder, const QString &verify);
 
     std::unique_ptr<programfolder> mbase;
+    QStringList keptfiles;
     QMap<QString, QByteArray> mbefore; // keptfiles as they are before every operation
     QMap<QString, QMap<QString, QByteArray>> mafter; // and after each untouched run
     QStringList mownbefore;
@@ -290,10 +298,6 @@ private:
 
 void tst_writesweep::initTestCase()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("not yet run under the address sanitizer: its runtime must come before the "
-          "preloaded library, which is still to be tried");
-#endif
     mbase = std::make_unique<programfolder>();
     addplainquestions(*mbase, 6);
     mbase->makerestorecopy();
@@ -319,6 +323,9 @@ void tst_writesweep::initTestCase()
                  QStringLiteral("\tw\tx\ty\tz\tB\t\t\t\t\t\t\t\n");
     QVERIFY(writebytes(mbase->file(QStringLiteral("input.tsv")), input.toUtf8()));
 
+    // A backup from before the quizzes: the next one holds more.
+    QVERIFY(snapshot::take(olderbackupat).ok);
+
     // Two finished quizzes in the record, and a third played to its last
     // question, whose end is the operation under test.
     for (qint64 qid = 1; qid <= endedquiz; ++qid) {
@@ -342,6 +349,10 @@ void tst_writesweep::initTestCase()
         QPainter painter(&pdf);
         painter.drawText(QPointF(100, 100), QStringLiteral("An older printout"));
     }
+    keptfiles = userfiles;
+    for (const QString &f : QDir(mbase->file(QStringLiteral("Backups"))).entryList(QDir::Files | QDir::Hidden))
+        keptfiles << QStringLiteral("Backups/") + f;
+    QCOMPARE(keptfiles.size(), userfiles.size() + 1);
     for (const QString &f : keptfiles) {
         mbefore.insert(f, filebytes(mbase->file(f)));
         QVERIFY2(!mbefore.value(f).isEmpty(), qPrintable(f));
@@ -387,7 +398,7 @@ QStringList tst_writesweep::check(const operation &op, const faultpoint &point, 
         bool reported = o.code != 0;
         if (op.name == u"restore")
             reported = reported || !o.err.trimmed().isEmpty() || !o.messages.isEmpty();
-        if (op.name == u"save")
+        if (op.name == u"save" || op.name == u"quizend")
             reported = reported || o.out.contains("told");
         expect(reported, QStringLiteral("%1 was not reported (exit %2, said %3)")
                              .arg(o.fired.join(u' ').trimmed())
@@ -421,6 +432,15 @@ QStringList tst_writesweep::check(const operation &op, const faultpoint &point, 
         expect(filebytes(folder + QStringLiteral("/Exports/questions.tsv")) ==
                    mafter.value(op.name).value(QStringLiteral("Exports/questions.tsv")),
                QStringLiteral("reported exported, but the file is not the export"));
+    // A backup reported made is a whole copy of the data.
+    if (success && op.name == u"snapshot") {
+        const QString copy = folder + QStringLiteral("/Backups/") + snapshot::nameof(backupat);
+        const QString check = peek(copy, QStringLiteral("PRAGMA integrity_check")).toString();
+        expect(check == u"ok" &&
+                   column(copy, QStringLiteral("SELECT count(*) FROM pastresult")) == QStringList{QStringLiteral("2")} &&
+                   column(copy, QStringLiteral("SELECT count(*) FROM vocabbnk WHERE vocabid >= 1000000")) == QStringList{QStringLiteral("3")},
+               QStringLiteral("reported made, but the backup is not whole: ") + check);
+    }
     if (success && op.name == u"pdf")
         expect(wholepdf(filebytes(folder + QStringLiteral("/Exports/count.pdf"))) &&
                    filebytes(folder + QStringLiteral("/Exports/count.pdf")) != mbefore.value(QStringLiteral("Exports/count.pdf")),
@@ -568,15 +588,28 @@ int childoperation(const QString &name, const QString &folder)
                 std::printf("refused: %s\n", qPrintable(done.message));
                 return 5;
             }
-            // Saved, and the user told what went wrong with the file.
+            // Saved, and the user told what went wrong with the file or the
+            // backup that follows.
             if (!done.message.isEmpty())
                 std::printf("saved, told: %s\n", qPrintable(done.message));
+            if (const snapshot::result copy = snapshot::take(backupat); !copy.ok)
+                std::printf("saved, told: %s\n", qPrintable(snapshot::failedmessage(copy)));
             return 0;
         }
         if (name == u"quizend") {
             if (!results::recordresult(session, endedquiz, QStringLiteral("Anil"),
-                                       QDateTime(QDate(2026, 12, 24), QTime(11, 0)))) {
+                                       backupat)) {
                 std::printf("not recorded\n");
+                return 5;
+            }
+            if (const snapshot::result copy = snapshot::take(backupat); !copy.ok)
+                std::printf("recorded, told: %s\n", qPrintable(snapshot::failedmessage(copy)));
+            return 0;
+        }
+        if (name == u"snapshot") {
+            const snapshot::result copy = snapshot::take(backupat);
+            if (!copy.ok) {
+                std::printf("failed: %s\n", qPrintable(snapshot::failedmessage(copy)));
                 return 5;
             }
             return 0;
