@@ -5,7 +5,7 @@
 #include "controls/myeditbox.h"
 #include "controls/mytextbox.h"
 #include "questionbank/named.h"
-#include "questionbank/ownquestions.h"
+#include "userdata/ownquestions.h"
 #include "shell/helpkey.h"
 #include "shell/keepbackup.h"
 #include "shell/messagebox.h"

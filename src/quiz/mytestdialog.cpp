@@ -13,7 +13,7 @@
 #include "platform/pathresolver.h"
 #include "quiz/myclosebutton.h"
 #include "quiz/myquiztimer.h"
-#include "results/pastresults.h"
+#include "userdata/progress.h"
 #include "shell/baseapp.h"
 #include "shell/formlauncher.h"
 #include "shell/globals.h"
@@ -321,7 +321,11 @@ void mytestdialog::endtest(const QString &endtype)
 {
     Q_UNUSED(endtype)
     // A quiz played to its end goes into the user's record of progress.
-    if (results::recordresult(session(), mqid, myapp ? myapp->username() : QString()))
+    const progress::recorded kept =
+        progress::recordresult(session(), mqid, myapp ? myapp->username() : QString());
+    if (!kept.failure.isEmpty())
+        messagebox::exclamation(kept.failure, this);
+    if (kept.added)
         keepbackup(this);
     mgreetproc = QStringLiteral("endtest");
     tmrGreet->stop();

@@ -1,6 +1,7 @@
 #include "results/frmprogress.h"
 
 #include "controls/mycommandbutton.h"
+#include "results/quizscore.h"
 #include "shell/globals.h"
 #include "shell/helpkey.h"
 
@@ -69,7 +70,7 @@ frmprogress::frmprogress(const QString &username, QWidget *parent) : myform(pare
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("My Progress"));
 
-    mresults = results::pastresultsof(session(), username);
+    mresults = progress::pastresultsof(session(), username);
 
     auto *title =
         new QLabel(username.trimmed().isEmpty()
@@ -130,7 +131,7 @@ void frmprogress::filllist()
     grdPast->setRowCount(int(mresults.size()));
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     for (int r = 0; r < mresults.size(); ++r) {
-        const results::pastresult &p = mresults.at(r);
+        const progress::pastresult &p = mresults.at(r);
         setcell(grdPast, r, 0, p.finishedat.toString(QStringLiteral("d MMM yyyy, HH:mm")));
         setcell(grdPast, r, 1, yeartext(p.years));
         setcell(grdPast, r, 2, p.keywords);
@@ -150,11 +151,11 @@ void frmprogress::filllist()
 
 void frmprogress::fillyears()
 {
-    const QList<results::yearstat> stats = results::yearstats(mresults);
+    const QList<progress::yearstat> stats = progress::yearstats(mresults);
     grdYears->setRowCount(int(stats.size()));
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     for (int r = 0; r < stats.size(); ++r) {
-        const results::yearstat &s = stats.at(r);
+        const progress::yearstat &s = stats.at(r);
         setcell(grdYears, r, 0, yeartext(s.year));
         setcell(grdYears, r, 1, QString::number(s.quizzes), right);
         setcell(grdYears, r, 2, QStringLiteral("%1%").arg(s.best), right);

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/datasession.h"
+#include "userdata/recovery.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,6 +218,10 @@ report restoredamaged(const QString &damagedtable, std::chrono::milliseconds wai
     // under an open database.
     const QString container = database::containerpath();
     const QList<snapshot::info> backups = snapshot::list();
+    if (!backups.isEmpty() || QFileInfo(database::restorefolder()).isDir())
+        // Marked before anything is copied, so that a restore cut short
+        // still brings the user's own data back at the next start.
+        recovery::beforerestore();
     if (!backups.isEmpty()) {
         keepaside(container);
         // The newest backup loses the least of the user's work; one that

@@ -1,7 +1,7 @@
 #include "userdata/snapshot.h"
 
 #include "database/database.h"
-#include "questionbank/ownquestions.h"
+#include "userdata/ownquestions.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -21,9 +21,9 @@
 #include "platform/apperror.h"
 #include "printing/report.h"
 #include "printing/worktable.h"
-#include "questionbank/ownquestions.h"
-#include "results/pastresults.h"
 #include "results/quizrecords.h"
+#include "userdata/ownquestions.h"
+#include "userdata/progress.h"
 #include "userdata/snapshot.h"
 #include "support/childprogram.h"
 #include "support/filebytes.h"
@@ -338,8 +338,9 @@ void tst_writesweep::initTestCase()
         adddetail(*mbase, qid, 1, right);
         adddetail(*mbase, qid, 2, qid == 2 ? wrong : right);
         if (qid < endedquiz)
-            QVERIFY(results::recordresult(session, qid, QStringLiteral("Anil"),
-                                          QDateTime(QDate(2026, 12, 20 + int(qid)), QTime(11, 0))));
+            QVERIFY(progress::recordresult(session, qid, QStringLiteral("Anil"),
+                                          QDateTime(QDate(2026, 12, 20 + int(qid)), QTime(11, 0)))
+                        .added);
     }
     synccounters(*mbase);
 
@@ -597,11 +598,16 @@ int childoperation(const QString &name, const QString &folder)
             return 0;
         }
         if (name == u"quizend") {
-            if (!results::recordresult(session, endedquiz, QStringLiteral("Anil"),
-                                       backupat)) {
-                std::printf("not recorded\n");
+            const progress::recorded kept =
+                progress::recordresult(session, endedquiz, QStringLiteral("Anil"), backupat);
+            if (!kept.added) {
+                std::printf("not recorded: %s\n", qPrintable(kept.failure));
                 return 5;
             }
+            // Recorded, and the user told what went wrong with the file or
+            // the backup that follows.
+            if (!kept.failure.isEmpty())
+                std::printf("recorded, told: %s\n", qPrintable(kept.failure));
             if (const snapshot::result copy = snapshot::take(backupat); !copy.ok)
                 std::printf("recorded, told: %s\n", qPrintable(snapshot::failedmessage(copy)));
             return 0;

@@ -11,7 +11,7 @@
 #include "questionbank/commandline.h"
 #include "questionbank/frmquestionbank.h"
 #include "questionbank/frmquestionedit.h"
-#include "questionbank/ownquestions.h"
+#include "userdata/ownquestions.h"
 #include "questionbank/registerforms.h"
 #include "quiz/frmoptions.h"
 #include "quiz/quizdata.h"

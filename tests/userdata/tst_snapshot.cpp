@@ -4,9 +4,9 @@
 // clean copy, with the user's own questions and record of progress back
 // even when the files that mirror them are gone.
 #include "database/datasession.h"
-#include "questionbank/ownquestions.h"
+#include "userdata/ownquestions.h"
 #include "quiz/quizdata.h"
-#include "results/pastresults.h"
+#include "userdata/progress.h"
 #include "shell/datacheck.h"
 #include "support/childprogram.h"
 #include "support/filebytes.h"
@@ -79,8 +79,9 @@ struct userfolder
                         {qid, v});
         datasession session;
         quizdata::updateanswer(session, qid, 1, true, false, 10, 5);
-        QVERIFY(results::recordresult(session, qid, QStringLiteral("Anil"),
-                                      QDateTime(QDate(2026, 12, 20), QTime(10, int(qid)))));
+        QVERIFY(progress::recordresult(session, qid, QStringLiteral("Anil"),
+                                      QDateTime(QDate(2026, 12, 20), QTime(10, int(qid))))
+                    .added);
     }
 
     int owncount(const QString &db) const
@@ -448,7 +449,7 @@ void tst_snapshot::own_questions_and_progress_come_back_without_the_mirror_files
     const QString own = u.ownquestions(u.folder.dbpath());
     const QString past = u.pastresults(u.folder.dbpath());
     QVERIFY(QFile::remove(ownquestions::mirrorfile()));
-    QVERIFY(QFile::remove(results::mirrorfile()));
+    QVERIFY(QFile::remove(progress::mirrorfile()));
     QVERIFY(QFile::resize(u.folder.dbpath(), 3000));
 
     const datacheck::report r = datacheck::checkandrestore(std::chrono::milliseconds(200));
@@ -464,7 +465,7 @@ void tst_snapshot::own_questions_and_progress_come_back_without_the_mirror_files
                  .arg(snapshot::takentext(r.backup)));
     // With the files back, the program writes them from the restored data.
     datasession session;
-    QVERIFY(ownquestions::writemirror(session));
+    QVERIFY(ownquestions::writemirror(session).isEmpty());
     QCOMPARE(ownquestions::readmirror(session).added, 0);
 }
 
@@ -549,7 +550,7 @@ void tst_snapshot::program_says_which_source_it_restored_from()
     if (backup)
         QVERIFY(snapshot::take(when).ok);
     QVERIFY(QFile::remove(ownquestions::mirrorfile()));
-    QVERIFY(QFile::remove(results::mirrorfile()));
+    QVERIFY(QFile::remove(progress::mirrorfile()));
     damage(u.folder.dbpath(), QStringLiteral("table missing"));
 
     // The command line says it on a line of its own.
