@@ -34,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <unistd.h>
@@ -79,6 +80,9 @@ QList<operation> operations()
          {QStringLiteral("--export"), QStringLiteral("Exports/questions.tsv")},
          {QStringLiteral(".")}},
         {QStringLiteral("save"), {}, {QStringLiteral(".")}},
+        {QStringLiteral("import"), {QStringLiteral("--import"), QStringLiteral("input.tsv")},
+         {QStringLiteral(".")}},
+        {QStringLiteral("quizend"), {}, {QStringLiteral(".")}},
         {QStringLiteral("snapshot"), {}, {QStringLiteral(".")}},
     };
 }
@@ -258,11 +262,16 @@ private:
 // every call is tried. An operation that makes more (a large file, a copy of
 // the whole database) is sampled: its first and last 40 calls, where files
 // are opened and where they are committed and renamed, and 40 spread evenly
-// between them.
+// between them. Under the address sanitizer, where every run takes three
+// times as long, the edges and the spread are 8 calls each.
 QList<long> sampled(long count)
 {
     QList<long> at;
+#if defined(__SANITIZE_ADDRESS__)
+    const long edge = 8;
+#else
     const long edge = 40;
+#endif
     const long step = std::max(1L, (count - 2 * edge) / edge);
     for (long n = 1; n <= count; ++n)
         if (count <= 3 * edge || n <= edge || n > count - edge || (n - edge) % step == 0)
@@ -396,11 +405,15 @@ QStringList tst_writesweep::check(const operation &op, const faultpoint &point, 
     for (const QString &f : keptfiles)
         absorbed = absorbed && filebytes(folder + u'/' + f) == mafter.value(op.name).value(f);
     if (faulted && !crashed && !absorbed) {
-        bool reported = o.code != 0;
-        if (op.name == u"restore")
-            reported = reported || !o.err.trimmed().isEmpty() || !o.messages.isEmpty();
-        if (op.name == u"save" || op.name == u"quizend")
-            reported = reported || o.out.contains("told");
+        // The command line tells on its error output what it could not do
+        // while the rest was done (a backup after an import, a file after a
+        // restore); its progress ("Importing... 40%") tells nothing.
+        bool reported = o.code != 0 || !o.messages.isEmpty() || o.out.contains("told");
+        for (const QByteArray &line : QByteArray(o.err).replace('\r', '\n').split('\n'))
+            reported = reported ||
+                       !(line.trimmed().isEmpty() || QRegularExpression(QStringLiteral(R"(^\S+\.\.\. \d+%$)"))
+                                                          .match(QString::fromUtf8(line.trimmed()))
+                                                          .hasMatch());
         expect(reported, QStringLiteral("%1 was not reported (exit %2, said %3)")
                              .arg(o.fired.join(u' ').trimmed())
                              .arg(o.code)
@@ -422,8 +435,8 @@ QStringList tst_writesweep::check(const operation &op, const faultpoint &point, 
                           .arg(before.size()));
     }
     // A reported save is in its mirror at once: a later restore brings it back.
-    if (success && (op.name == u"import" || op.name == u"quizend" ||
-                    (op.name == u"save" && !o.out.contains("told")))) {
+    if (success && !o.out.contains("told") &&
+        (op.name == u"import" || op.name == u"quizend" || op.name == u"save")) {
         const QString mirror =
             op.name == u"quizend" ? QStringLiteral("MyProgress.tsv") : QStringLiteral("MyQuestions.tsv");
         expect(filebytes(folder + u'/' + mirror) == mafter.value(op.name).value(mirror),
