@@ -8,18 +8,19 @@ namespace results {
 
 namespace {
 
-// The first moment of the group that `when` falls in.
-QDateTime groupstart(const QDateTime &when, progressseries::grouping by)
+// The first day of the group that `day` falls in. Groups are keyed by their
+// dates: a time of day for each of thousands of quizzes would cost a look at
+// the time zone each.
+QDate groupstart(const QDate &day, progressseries::grouping by)
 {
-    QDate d = when.date();
     if (by == progressseries::week)
-        d = d.addDays(1 - d.dayOfWeek());
-    else if (by == progressseries::month)
-        d = QDate(d.year(), d.month(), 1);
-    return QDateTime(d, QTime(0, 0), when.timeSpec());
+        return day.addDays(1 - day.dayOfWeek());
+    if (by == progressseries::month)
+        return QDate(day.year(), day.month(), 1);
+    return day;
 }
 
-QDateTime groupend(const QDateTime &start, progressseries::grouping by)
+QDate groupend(const QDate &start, progressseries::grouping by)
 {
     switch (by) {
     case progressseries::week:
@@ -55,9 +56,9 @@ progressseries progresspoints(const QList<pastresult> &results, int most)
     }
     for (const progressseries::grouping by :
          {progressseries::day, progressseries::week, progressseries::month}) {
-        QMap<QDateTime, std::pair<double, int>> groups; // start: sum, count
+        QMap<QDate, std::pair<double, int>> groups; // first day: sum, count
         for (const pastresult *r : std::as_const(ordered)) {
-            auto &g = groups[groupstart(r->finishedat, by)];
+            auto &g = groups[groupstart(r->finishedat.date(), by)];
             g.first += r->score.percent();
             ++g.second;
         }
@@ -69,13 +70,13 @@ progressseries progresspoints(const QList<pastresult> &results, int most)
         for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
             if (skip-- > 0)
                 continue;
-            const QDateTime start = it.key();
-            const QDateTime middle =
-                start.addSecs(start.secsTo(groupend(start, by)) / 2);
+            const QDateTime start(it.key(), QTime(0, 0));
+            const QDateTime end(groupend(it.key(), by), QTime(0, 0));
+            const QDateTime middle = start.addSecs(start.secsTo(end) / 2);
             out.points << progresspoint{middle, it->first / it->second, it->second};
+            // Half a group on each side: every point's group lies within.
+            out.margin = qMax(out.margin, middle.secsTo(end));
         }
-        // Half a group on each side: every point's group lies within.
-        out.margin = out.points.first().at.secsTo(groupend(groupstart(out.points.first().at, by), by));
         break;
     }
     return out;

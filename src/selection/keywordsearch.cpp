@@ -164,7 +164,11 @@ searchstatement candidatestatement(const searchcriteria &criteria)
     searchstatement st;
     QStringList where;
     if (criteria.ageid >= 1) {
-        where << QStringLiteral("agegrpid = ?");
+        // Checking a few given numbers, each is looked up by its number and
+        // its year compared (the + keeps SQLite from reading the year's
+        // whole index instead).
+        where << (criteria.among.isEmpty() ? QStringLiteral("agegrpid = ?")
+                                           : QStringLiteral("+agegrpid = ?"));
         st.values << criteria.ageid;
     }
     if (criteria.afterid > 0) {

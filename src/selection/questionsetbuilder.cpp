@@ -61,7 +61,7 @@ QString storedtime(const QDateTime &when)
 // A quiz needs a handful of questions, however many meet the criteria:
 // rather than find every one, numbers are drawn at random from a set known
 // to hold them all (the numbers the keyword index lets through, those of
-// the year, or with no criteria the span that the bank's numbers cover),
+// the year, or else the span that the bank's numbers cover),
 // and each is kept when it is a question that meets the criteria, is
 // unused and was not kept before. Every question of the pool has the same
 // chance at every draw, so every choice of them in every order is as likely
@@ -69,22 +69,20 @@ QString storedtime(const QDateTime &when)
 //
 // It answers only when it has found `want` unused questions and at least
 // the fallback's count of them, so the pool is the unused one; nothing comes
-// back when they are too few or too thinly spread to find in a few tries,
-// or the criteria have a term the index cannot answer for: the caller then
-// finds every candidate after all. `search.onlyunused` is set when it
-// answers.
+// back when they are too few or too thinly spread to find in a few tries:
+// the caller then finds every candidate after all. `search.onlyunused` is
+// set when it answers.
 std::optional<QList<qint64>> drawbychance(datasession &s, searchcriteria &search, int want)
 {
     const int need = qMax(want, fallbackthreshold);
+    // A term too short for the keyword index is checked on each number
+    // drawn, as the year is: the set is then the year's or the span.
+    std::optional<QList<qint64>> indexed = indexednumbers(s, search);
+    const bool listed = indexed || search.ageid > 0;
     QList<qint64> numbers;
     qint64 low = 0;
     qint64 width = 0;
-    const bool anytext = std::any_of(search.terms.cbegin(), search.terms.cend(),
-                                     [](const keywordterm &t) { return t.everytext; });
-    if (!search.terms.isEmpty() && !anytext) {
-        std::optional<QList<qint64>> indexed = indexednumbers(s, search);
-        if (!indexed)
-            return std::nullopt;
+    if (indexed) {
         numbers = std::move(*indexed);
         width = numbers.size();
     } else if (search.ageid > 0) {
@@ -92,8 +90,11 @@ std::optional<QList<qint64>> drawbychance(datasession &s, searchcriteria &search
                   [&numbers](const qint64 *row) { numbers << row[0]; });
         width = numbers.size();
     } else {
-        const QVariantMap span = s.first(
-            QStringLiteral("SELECT min(vocabid) AS low, max(vocabid) AS high FROM vocabbnk"));
+        // Each of min and max alone is one step down the table's tree; the
+        // two in one select would read the whole table.
+        const QVariantMap span =
+            s.first(QStringLiteral("SELECT (SELECT min(vocabid) FROM vocabbnk) AS low, "
+                                   "(SELECT max(vocabid) FROM vocabbnk) AS high"));
         low = span.value(QStringLiteral("low")).toLongLong();
         width = span.value(QStringLiteral("high")).toLongLong() - low + 1;
     }
@@ -103,7 +104,7 @@ std::optional<QList<qint64>> drawbychance(datasession &s, searchcriteria &search
         return std::nullopt;
     // The share of the set that turns out to be in the pool, guessed at
     // first and then learnt from each round of draws.
-    double share = numbers.isEmpty() ? 0.05 : 0.5;
+    double share = listed ? 0.5 : 0.05;
     QList<qint64> kept;
     QSet<qint64> taken;
     searchcriteria check = search;
@@ -113,7 +114,7 @@ std::optional<QList<qint64>> drawbychance(datasession &s, searchcriteria &search
         QList<qint64> drawn;
         for (int i = 0; i < batch; ++i) {
             const int at = randomsource::bounded(int(width));
-            drawn << (numbers.isEmpty() ? low + at : numbers.at(at));
+            drawn << (listed ? numbers.at(at) : low + at);
         }
         check.among = drawn;
         const searchstatement st = candidatestatement(check);

@@ -235,6 +235,7 @@ void tst_questionsetbuilder::draw_gives_every_candidate_its_chance_data()
     QTest::newRow("no criteria, 10 unused") << qint64(1) << qint64(0) << "" << 10 << true;
     QTest::newRow("no criteria, 9 unused: all") << qint64(1) << qint64(0) << "" << 9 << false;
     QTest::newRow("keyword") << qint64(1) << qint64(0) << "Kapil" << 100 << true;
+    QTest::newRow("term too short for the index") << qint64(3) << qint64(0) << "Ka" << 100 << true;
     QTest::newRow("year") << qint64(1) << qint64(0) << "@1983" << 100 << true;
     QTest::newRow("year and keyword") << qint64(7) << qint64(0) << "@1983 Kapil" << 100 << true;
 }
