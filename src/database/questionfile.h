@@ -1,7 +1,11 @@
 #pragma once
 
+#include "database/tsvfile.h"
+
+#include <QFile>
 #include <QHash>
 #include <QList>
+#include <QSqlQuery>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -43,16 +47,52 @@ struct parsed
     QStringList errors;
 };
 
-// Reads the text of a question file. A byte order mark and Windows line ends
-// are accepted; a field may be quoted ("..." with "" for a quote), and a tab
-// or line break inside quotes becomes a blank, since fields hold one line.
-// The header must name the columns; `strictorder` also requires their order.
+// Reads a question file a line at a time, so that a file of any length is
+// read in the same memory. The text is cut as tsvfile::reader cuts it. The
+// header must name every column once and no other; `strictorder` also
+// requires their order.
+class reader
+{
+public:
+    // Reads the file at `path`; one that cannot be opened gives one error
+    // naming it.
+    explicit reader(const QString &path, bool strictorder = true,
+                    tsvfile::quotes q = tsvfile::quotes::spanlines);
+    explicit reader(QIODevice *in, bool strictorder = true,
+                    tsvfile::quotes q = tsvfile::quotes::spanlines);
+
+    // What is wrong with the file as a whole ("line 1: ..."); when any,
+    // next() gives nothing.
+    const QStringList &fileerrors() const { return mfileerrors; }
+    // The next line: true with `r` filled and `error` empty, or with
+    // `error` saying why the line cannot be read ("line N: ..."); false at
+    // the end of the file.
+    bool next(record &r, QString &error);
+    // How far reading has come and how far it goes, in bytes.
+    qint64 position() const { return mcut.position(); }
+    qint64 size() const { return mdevice ? mdevice->size() : 0; }
+
+private:
+    void readheader(bool strictorder);
+
+    QFile mfile;
+    QIODevice *mdevice = nullptr;
+    tsvfile::reader mcut;
+    QStringList mfileerrors;
+    QStringList mheader;
+    QList<int> mat;
+    QString mpath;
+};
+
+// Reads the text of a question file, every line at once.
 parsed parse(const QString &text, bool strictorder = true);
 // Reads a file; a file that cannot be read gives one error naming it.
 parsed read(const QString &path, bool strictorder = true);
 
-// The text of a file holding `records`, header first. Tabs and line breaks
-// inside a field become blanks, so that every record reads back as written.
+// The fields of one line for `r`, in the order of columns().
+QStringList fields(const record &r);
+// The text of a file holding `records`, header first. Every field reads back
+// as written.
 QString write(const QList<record> &records);
 // Writes the file in full or not at all; false when it cannot be written.
 bool save(const QString &path, const QList<record> &records);
@@ -70,12 +110,17 @@ public:
 private:
     qint64 need(const QHash<QString, qint64> &map, const QString &value, const char *what,
                 const QString &where) const;
+    void run(QSqlQuery &q, const QVariantList &params, const QString &where);
 
     QSqlDatabase mdb;
     QHash<QString, qint64> myears;
     QHash<QString, qint64> mlevels;
     QHash<QString, qint64> mcategories;
     QHash<QString, qint64> mattributes;
+    // Prepared once: an import runs them for every line.
+    QSqlQuery mquestion;
+    QSqlQuery mhint;
+    QSqlQuery mattribute;
 };
 
 } // namespace questionfile

@@ -1,22 +1,62 @@
 #include "questionbank/commandline.h"
 
 #include "database/datasession.h"
-#include "questionbank/ownquestions.h"
-#include "results/pastresults.h"
+#include "platform/apperror.h"
 #include "shell/datacheck.h"
+#include "userdata/ownquestions.h"
+#include "userdata/recovery.h"
+#include "userdata/storagecause.h"
+#include "userdata/snapshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstring>
+#include <unistd.h>
 
 namespace questionbank {
 
 namespace {
 
 // Exit codes: what went wrong decides the number a script sees.
-enum code { done = 0, usage = 2, baddata = 3, badfile = 4 };
+enum code { done = 0, usage = 2, baddata = 3, badfile = 4, notkept = 5 };
+
+// How far a long import has come, on the terminal: on one line rewritten in
+// place when the error output is a terminal, otherwise now and then.
+class progressline
+{
+public:
+    explicit progressline(QTextStream &err) : merr(err), mterminal(isatty(STDERR_FILENO) == 1) {}
+    ~progressline()
+    {
+        if (mshown && mterminal)
+            merr << Qt::endl;
+    }
+
+    void operator()(qint64 done, qint64 total)
+    {
+        if (total <= 0)
+            return;
+        const int percent = int(100 * done / total);
+        // Without a terminal a line each tenth, so that a log stays short.
+        const int step = mterminal ? 1 : 10;
+        if (percent / step == mlast / step)
+            return;
+        mlast = percent;
+        mshown = true;
+        if (mterminal)
+            merr << QStringLiteral("\rImporting... %1%").arg(percent) << Qt::flush;
+        else
+            merr << QStringLiteral("Importing... %1%").arg(percent) << Qt::endl;
+    }
+
+private:
+    QTextStream &merr;
+    bool mterminal;
+    bool mshown = false;
+    int mlast = -1;
+};
 
 QString usagetext()
 {
@@ -60,21 +100,26 @@ std::optional<int> runcommand(const QStringList &args, const QString &programfol
         return baddata;
     }
     datasession session;
-    if (check.result == datacheck::outcome::restored) {
-        const ownquestions::importreport back = ownquestions::readmirror(session);
-        out << QStringLiteral("The database was restored from its clean copy; %1 of your own "
-                              "questions came back from %2.")
-                   .arg(back.added)
-                   .arg(QFileInfo(ownquestions::mirrorfile()).fileName())
+    // What a restore, now or cut short before, had yet to bring back comes
+    // back first; every line that does not is told with its reason.
+    try {
+        const bool restored = check.result == datacheck::outcome::restored;
+        const recovery::report back = recovery::atstart(session, restored);
+        QStringList said;
+        QStringList problems;
+        back.tell(said, problems, restored ? datacheck::sourcetext(check) : QString());
+        if (restored)
+            if (const QString passed = datacheck::passedovertext(check); !passed.isEmpty())
+                said.insert(1, passed);
+        for (const QString &line : std::as_const(said))
+            out << line << Qt::endl;
+        for (const QString &line : std::as_const(problems))
+            err << line << Qt::endl;
+    } catch (const apperror &e) {
+        err << QStringLiteral("Your own data could not be brought back now: %1 It comes back "
+                              "at the next start.")
+                   .arg(storagecause(e))
             << Qt::endl;
-        const results::mirrorreport progress = results::readmirror(session);
-        if (!progress.ok())
-            err << results::mirrorproblemmessage(progress) << Qt::endl;
-        else if (progress.found)
-            out << QStringLiteral("%1 of your past results came back from %2.")
-                       .arg(progress.added)
-                       .arg(QFileInfo(results::mirrorfile()).fileName())
-                << Qt::endl;
     }
 
     if (importing) {
@@ -83,19 +128,40 @@ std::optional<int> runcommand(const QStringList &args, const QString &programfol
                 << Qt::endl;
             return badfile;
         }
-        const ownquestions::importreport report = ownquestions::importfile(session, file);
-        if (!report.ok()) {
+        ownquestions::importreport report;
+        {
+            progressline progress(err);
+            report = ownquestions::importfile(
+                session, file, [&](qint64 done, qint64 total) { progress(done, total); });
+        }
+        if (!report.errors.isEmpty()) {
             for (const QString &line : report.errors)
                 err << line << Qt::endl;
             err << QStringLiteral("Nothing was imported.") << Qt::endl;
             return badfile;
         }
+        if (!report.stored) {
+            err << report.failure << Qt::endl
+                << QStringLiteral("Nothing was imported.") << Qt::endl;
+            return notkept;
+        }
         out << ownquestions::importedtext(report, file) << Qt::endl;
+        // The questions are stored whether or not their backup can be made;
+        // a failed one is told and the import still counts as done.
+        if (report.added > 0)
+            if (const snapshot::result copy = snapshot::take(); !copy.ok)
+                err << snapshot::failedmessage(copy) << Qt::endl;
+        if (!report.failure.isEmpty()) {
+            err << report.failure << Qt::endl;
+            return notkept;
+        }
         return done;
     }
     int count = 0;
-    if (!ownquestions::exportfile(session, file, &count)) {
-        err << QStringLiteral("%1: cannot be written").arg(QDir::toNativeSeparators(file))
+    QString cause;
+    if (!ownquestions::exportfile(session, file, &count, &cause)) {
+        err << QStringLiteral("%1: cannot be written. %2")
+                   .arg(QDir::toNativeSeparators(file), cause)
             << Qt::endl;
         return badfile;
     }

@@ -5,11 +5,12 @@
 #include "controls/mytextbox.h"
 #include "questionbank/frmquestionedit.h"
 #include "questionbank/named.h"
-#include "questionbank/ownquestions.h"
 #include "questionbank/questionbankmodel.h"
+#include "userdata/ownquestions.h"
 #include "selection/keywordsearch.h"
 #include "shell/globals.h"
 #include "shell/helpkey.h"
+#include "shell/keepbackup.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
 
@@ -305,6 +306,8 @@ void frmquestionbank::deleteclick()
     const ownquestions::outcome done = ownquestions::remove(session(), id);
     if (!done.message.isEmpty())
         messagebox::exclamation(done.message, this);
+    if (done.ok)
+        keepbackup(this);
     reload();
 }
 
@@ -314,6 +317,16 @@ void frmquestionbank::importclick()
     if (file.isEmpty())
         return;
     const ownquestions::importreport report = ownquestions::importfile(session(), file);
+    if (report.errors.isEmpty() && !report.failure.isEmpty()) {
+        if (report.stored)
+            reload();
+        messagebox::exclamation(
+            report.stored ? QString(ownquestions::importedtext(report, file) + QLatin1Char('\n') +
+                                    report.failure)
+                          : QString(QStringLiteral("Nothing was imported: ") + report.failure),
+            this);
+        return;
+    }
     if (!report.ok()) {
         QStringList shown = report.errors.mid(0, 12);
         if (report.errors.size() > shown.size())
@@ -326,6 +339,8 @@ void frmquestionbank::importclick()
     }
     reload();
     messagebox::information(ownquestions::importedtext(report, file), this);
+    if (report.added > 0)
+        keepbackup(this);
 }
 
 void frmquestionbank::exportclick()
@@ -334,9 +349,11 @@ void frmquestionbank::exportclick()
     if (file.isEmpty())
         return;
     int count = 0;
-    if (!ownquestions::exportfile(session(), file, &count)) {
-        messagebox::stop(
-            QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(file)), this);
+    QString cause;
+    if (!ownquestions::exportfile(session(), file, &count, &cause)) {
+        messagebox::stop(QStringLiteral("%1 cannot be written. %2")
+                             .arg(QDir::toNativeSeparators(file), cause),
+                         this);
         return;
     }
     messagebox::information(ownquestions::exportedtext(count, file), this);

@@ -5,8 +5,9 @@
 #include "controls/myeditbox.h"
 #include "controls/mytextbox.h"
 #include "questionbank/named.h"
-#include "questionbank/ownquestions.h"
+#include "userdata/ownquestions.h"
 #include "shell/helpkey.h"
+#include "shell/keepbackup.h"
 #include "shell/messagebox.h"
 
 #include <QButtonGroup>
@@ -301,6 +302,7 @@ void frmquestionedit::saveclick()
     }
     if (!done.message.isEmpty())
         messagebox::exclamation(done.message, this);
+    keepbackup(this);
     msaved = done.vocabid;
     emit saved(done.vocabid);
     release();

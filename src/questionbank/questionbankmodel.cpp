@@ -1,7 +1,7 @@
 #include "questionbank/questionbankmodel.h"
 
 #include "database/datasession.h"
-#include "questionbank/ownquestions.h"
+#include "userdata/ownquestions.h"
 
 #include <QFont>
 #include <QSqlQuery>

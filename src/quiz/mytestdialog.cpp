@@ -13,10 +13,11 @@
 #include "platform/pathresolver.h"
 #include "quiz/myclosebutton.h"
 #include "quiz/myquiztimer.h"
-#include "results/pastresults.h"
+#include "userdata/progress.h"
 #include "shell/baseapp.h"
 #include "shell/formlauncher.h"
 #include "shell/globals.h"
+#include "shell/keepbackup.h"
 #include "shell/messagebox.h"
 
 #include <QApplication>
@@ -320,7 +321,12 @@ void mytestdialog::endtest(const QString &endtype)
 {
     Q_UNUSED(endtype)
     // A quiz played to its end goes into the user's record of progress.
-    results::recordresult(session(), mqid, myapp ? myapp->username() : QString());
+    const progress::recorded kept =
+        progress::recordresult(session(), mqid, myapp ? myapp->username() : QString());
+    if (!kept.failure.isEmpty())
+        messagebox::exclamation(kept.failure, this);
+    if (kept.added)
+        keepbackup(this);
     mgreetproc = QStringLiteral("endtest");
     tmrGreet->stop();
     sethintbox(false);

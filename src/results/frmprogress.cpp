@@ -2,6 +2,7 @@
 
 #include "controls/mycommandbutton.h"
 #include "results/progresschart.h"
+#include "results/quizscore.h"
 #include "shell/globals.h"
 #include "shell/helpkey.h"
 
@@ -61,7 +62,7 @@ QString yeartext(const QString &year)
 class pastmodel : public QAbstractTableModel
 {
 public:
-    pastmodel(const QList<results::pastresult> &rows, QObject *parent)
+    pastmodel(const QList<progress::pastresult> &rows, QObject *parent)
         : QAbstractTableModel(parent), mrows(rows)
     {
     }
@@ -97,7 +98,7 @@ public:
                                        : int(Qt::AlignLeft | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
-        const results::pastresult &p = mrows.at(index.row());
+        const progress::pastresult &p = mrows.at(index.row());
         switch (index.column()) {
         case 0:
             return p.finishedat.toString(QStringLiteral("d MMM yyyy, HH:mm"));
@@ -118,7 +119,7 @@ public:
     }
 
 private:
-    const QList<results::pastresult> &mrows;
+    const QList<progress::pastresult> &mrows;
 };
 
 // The ground's palette: navy for the line, the red of the ball for points.
@@ -141,7 +142,7 @@ frmprogress::frmprogress(const QString &username, QWidget *parent) : myform(pare
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("My Progress"));
 
-    mresults = results::pastresultsof(session(), username);
+    mresults = progress::pastresultsof(session(), username);
 
     auto *title =
         new QLabel(username.trimmed().isEmpty()
@@ -220,11 +221,11 @@ void frmprogress::filllist()
 
 void frmprogress::fillyears()
 {
-    const QList<results::yearstat> stats = results::yearstats(mresults);
+    const QList<progress::yearstat> stats = progress::yearstats(mresults);
     grdYears->setRowCount(int(stats.size()));
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     for (int r = 0; r < stats.size(); ++r) {
-        const results::yearstat &s = stats.at(r);
+        const progress::yearstat &s = stats.at(r);
         setcell(grdYears, r, 0, yeartext(s.year));
         setcell(grdYears, r, 1, QString::number(s.quizzes), right);
         setcell(grdYears, r, 2, QStringLiteral("%1%").arg(s.best), right);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/pastresults.h"
+#include "userdata/progress.h"
 #include "shell/myform.h"
 
 class QLabel;
@@ -23,7 +23,7 @@ public:
     // The help topic that F1 opens while the form is open.
     static constexpr int helptopic = 120;
 
-    const QList<results::pastresult> &pastresults() const { return mresults; }
+    const QList<progress::pastresult> &pastresults() const { return mresults; }
 
     // The one line shown when there is nothing to show yet.
     static QString emptytext();
@@ -36,7 +36,7 @@ private:
     void fillyears();
     QWidget *makechart();
 
-    QList<results::pastresult> mresults;
+    QList<progress::pastresult> mresults;
     QLabel *lblEmpty = nullptr;
     QTableView *grdPast = nullptr;
     QTableWidget *grdYears = nullptr;

@@ -5,10 +5,11 @@
 #include "controls/mygrid.h"
 #include "platform/pathresolver.h"
 #include "results/followup.h"
-#include "results/pastresults.h"
+#include "userdata/progress.h"
 #include "results/quizscore.h"
 #include "shell/formlauncher.h"
 #include "shell/globals.h"
+#include "shell/keepbackup.h"
 #include "shell/helpkey.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
@@ -85,7 +86,12 @@ frmrepeatoptions::frmrepeatoptions(const QVariantList &args, QWidget *parentform
     proccreatecursor();
     // A quiz whose summary is opened counts as finished in the record of
     // progress (once, however often its summary opens).
-    results::recordresult(session(), mqid, myapp ? myapp->username() : QString());
+    const progress::recorded kept =
+        progress::recordresult(session(), mqid, myapp ? myapp->username() : QString());
+    if (!kept.failure.isEmpty())
+        messagebox::exclamation(kept.failure, this);
+    if (kept.added)
+        keepbackup(this);
     showscore();
     procmanagegrid();
 
@@ -324,7 +330,7 @@ void frmrepeatoptions::currentrowchanged(int row)
 
 void frmrepeatoptions::showscore()
 {
-    lblScore->setText(results::scoreline(results::scoreof(session(), mqid)));
+    lblScore->setText(results::scoreline(progress::scoreof(session(), mqid)));
 }
 
 void frmrepeatoptions::stretchquestioncolumn()

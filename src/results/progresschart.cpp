@@ -34,21 +34,21 @@ QDate groupend(const QDate &start, progressseries::grouping by)
 
 } // namespace
 
-progressseries progresspoints(const QList<pastresult> &results, int most)
+progressseries progresspoints(const QList<progress::pastresult> &results, int most)
 {
     most = qMax(most, 2);
     progressseries out;
-    QList<const pastresult *> ordered;
-    for (const pastresult &r : results)
+    QList<const progress::pastresult *> ordered;
+    for (const progress::pastresult &r : results)
         if (r.finishedat.isValid())
             ordered << &r;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const pastresult *a, const pastresult *b) {
+    std::stable_sort(ordered.begin(), ordered.end(), [](const progress::pastresult *a, const progress::pastresult *b) {
         return a->finishedat < b->finishedat;
     });
     if (ordered.isEmpty())
         return out;
     if (ordered.size() <= most) {
-        for (const pastresult *r : std::as_const(ordered))
+        for (const progress::pastresult *r : std::as_const(ordered))
             out.points << progresspoint{r->finishedat, double(r->score.percent()), 1};
         const qint64 span = ordered.first()->finishedat.secsTo(ordered.last()->finishedat);
         out.margin = span == 0 ? 1800 : qMax<qint64>(span / 20, 60);
@@ -57,7 +57,7 @@ progressseries progresspoints(const QList<pastresult> &results, int most)
     for (const progressseries::grouping by :
          {progressseries::day, progressseries::week, progressseries::month}) {
         QMap<QDate, std::pair<double, int>> groups; // first day: sum, count
-        for (const pastresult *r : std::as_const(ordered)) {
+        for (const progress::pastresult *r : std::as_const(ordered)) {
             auto &g = groups[groupstart(r->finishedat.date(), by)];
             g.first += r->score.percent();
             ++g.second;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/pastresults.h"
+#include "userdata/progress.h"
 
 #include <QDateTime>
 #include <QList>
@@ -31,7 +31,7 @@ struct progressseries
     qint64 margin = 0;
 };
 
-progressseries progresspoints(const QList<pastresult> &results, int most = 40);
+progressseries progresspoints(const QList<progress::pastresult> &results, int most = 40);
 
 // "Result of each quiz", "Average result per week", ...
 QString progresstitle(const progressseries &series);

@@ -7,34 +7,6 @@
 
 namespace results {
 
-int quizscore::percent() const
-{
-    if (possible <= 0)
-        return 0;
-    return int(std::lround(100.0 * obtained / possible));
-}
-
-quizscore scoreof(datasession &session, qint64 qid)
-{
-    quizscore s;
-    const QVariantMap details = session.first(
-        QStringLiteral("SELECT count(*) AS asked, total(isright <> 0) AS rightcount, "
-                       "total(attempted <> 0) AS attempted, total(hint <> 0) AS hints, "
-                       "total(marks) AS obtained FROM testdetails WHERE qid = ?"),
-        {qid});
-    s.asked = details.value(QStringLiteral("asked")).toInt();
-    s.right = details.value(QStringLiteral("rightcount")).toInt();
-    s.attempted = details.value(QStringLiteral("attempted")).toInt();
-    s.hints = details.value(QStringLiteral("hints")).toInt();
-    s.obtained = details.value(QStringLiteral("obtained")).toDouble();
-    // The quiz record holds what its own questions could earn: a retake of
-    // three questions offers three questions' marks, not the first quiz's.
-    s.possible =
-        session.value(QStringLiteral("SELECT totalmarks FROM testque WHERE qid = ?"), {qid})
-            .toDouble();
-    return s;
-}
-
 QString markstext(double marks)
 {
     // Two decimals at most, and none that say nothing.
@@ -46,7 +18,7 @@ QString markstext(double marks)
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
-QString verdict(const quizscore &score)
+QString verdict(const progress::quizscore &score)
 {
     if (score.attempted == 0)
         return QStringLiteral("Padded up, but never faced a ball");
@@ -64,7 +36,7 @@ QString verdict(const quizscore &score)
     return QStringLiteral("Back to the nets");
 }
 
-QString scoreline(const quizscore &score)
+QString scoreline(const progress::quizscore &score)
 {
     const QString dot = QStringLiteral(" \u00b7 ");
     QString hints = score.hints == 0   ? QStringLiteral("no hints")

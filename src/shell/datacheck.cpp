@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/datasession.h"
+#include "userdata/recovery.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +82,42 @@ QString norestoremessage()
                           "same.\nReinstall the application.");
 }
 
+QString sourcetext(const report &r)
+{
+    if (!r.frombackup())
+        return QStringLiteral("its clean copy");
+    return QStringLiteral("the backup of %1 (%2)")
+        .arg(snapshot::takentext(r.backup), snapshot::holdstext(r.backup));
+}
+
+QString passedovertext(const report &r)
+{
+    const qsizetype n = r.unsoundbackups.size();
+    if (n == 0)
+        return {};
+    if (r.frombackup())
+        return n == 1 ? QStringLiteral("A newer backup was damaged and was passed over.")
+                      : QStringLiteral("%1 newer backups were damaged and were passed over.").arg(n);
+    return n == 1 ? QStringLiteral("Its backup was damaged and could not be used.")
+                  : QStringLiteral("All %1 of its backups were damaged and could not be used.")
+                        .arg(n);
+}
+
+QString restoredmessage(const report &r, int questionsback, int quizzesback)
+{
+    if (r.result != outcome::restored || (!r.frombackup() && r.unsoundbackups.isEmpty()))
+        return {};
+    QStringList lines{QStringLiteral("The quiz data was damaged and has been restored from %1.")
+                          .arg(sourcetext(r))};
+    if (r.frombackup() && (questionsback > 0 || quizzesback > 0))
+        lines << QStringLiteral("Made after that backup, %1 came back from the files that keep "
+                                "them.")
+                     .arg(snapshot::holdstext(questionsback, quizzesback));
+    if (const QString passed = passedovertext(r); !passed.isEmpty())
+        lines << passed;
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString busymessage()
 {
     return QStringLiteral("The quiz data is in use by another program.\nClose that program, "
@@ -109,7 +146,33 @@ bool copyover(const QString &source, const QString &target)
     return out.commit();
 }
 
-void restore()
+namespace {
+
+// What the damaged file still holds is kept beside it (one copy, the
+// latest), so a restore never destroys data that could be recovered.
+void keepaside(const QString &destination)
+{
+    if (QFileInfo(destination).isFile()) {
+        const QString kept = destination + QStringLiteral(".damaged");
+        QFile::remove(kept);
+        QFile::copy(destination, kept);
+    }
+}
+
+// The journal files of a damaged container belong to it: SQLite would
+// replay them into the copy that replaced it and damage it again.
+void dropjournals(const QString &source, const QString &destination)
+{
+    for (const char *journal : {"-wal", "-shm", "-journal"}) {
+        const QString stale = destination + QLatin1String(journal);
+        if (!QFileInfo::exists(source + QLatin1String(journal)))
+            QFile::remove(stale);
+    }
+}
+
+} // namespace
+
+void restore(bool keepdamaged)
 {
     const QDir source(database::restorefolder());
     QDir().mkpath(database::datafolder());
@@ -120,22 +183,11 @@ void restore()
         if (file.isSymLink() || !file.isFile())
             continue;
         const QString destination = target.filePath(file.fileName());
-        // What the damaged file still holds is kept beside it (one copy, the
-        // latest), so a restore never destroys data that could be recovered.
-        if (QFileInfo(destination).isFile()) {
-            const QString kept = destination + QStringLiteral(".damaged");
-            QFile::remove(kept);
-            QFile::copy(destination, kept);
-        }
+        if (keepdamaged)
+            keepaside(destination);
         if (!copyover(file.absoluteFilePath(), destination))
             continue;
-        // The journal files of a damaged container belong to it: SQLite
-        // would replay them into the clean copy and damage it again.
-        for (const char *journal : {"-wal", "-shm", "-journal"}) {
-            const QString stale = destination + QLatin1String(journal);
-            if (!QFileInfo::exists(file.absoluteFilePath() + QLatin1String(journal)))
-                QFile::remove(stale);
-        }
+        dropjournals(file.absoluteFilePath(), destination);
     }
 }
 
@@ -164,11 +216,49 @@ report restoredamaged(const QString &damagedtable, std::chrono::milliseconds wai
     r.damagedtable = damagedtable;
     // The check's connection is closed by now, so the copy does not write
     // under an open database.
+    const QString container = database::containerpath();
+    const QList<snapshot::info> backups = snapshot::list();
+    if (!backups.isEmpty() || QFileInfo(database::restorefolder()).isDir())
+        // Marked before anything is copied, so that a restore cut short
+        // still brings the user's own data back at the next start.
+        recovery::beforerestore();
+    if (!backups.isEmpty()) {
+        keepaside(container);
+        // The newest backup loses the least of the user's work; one that
+        // fails the check is passed over for the one before it.
+        for (const snapshot::info &backup : backups) {
+            if (!snapshot::sound(backup.path)) {
+                r.unsoundbackups << backup.path;
+                continue;
+            }
+            QDir().mkpath(database::datafolder());
+            if (!copyover(backup.path, container)) {
+                r.unsoundbackups << backup.path;
+                continue;
+            }
+            dropjournals(backup.path, container);
+            QString again;
+            switch (checktables(again, wait)) {
+            case tablestate::sound:
+                r.result = outcome::restored;
+                r.backup = backup;
+                return r;
+            case tablestate::busy:
+                r.result = outcome::busy;
+                return r;
+            case tablestate::damaged:
+                r.unsoundbackups << backup.path;
+                break;
+            }
+        }
+    }
     if (!QFileInfo(database::restorefolder()).isDir()) {
         r.result = outcome::norestore;
         return r;
     }
-    restore();
+    // The damaged file was kept aside before the first backup was tried;
+    // what a failed backup left in its place is not worth keeping.
+    restore(backups.isEmpty());
     // A clean copy that is empty or damaged itself would let the program
     // start and then fail at its first query.
     QString again;

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "userdata/snapshot.h"
+
 #include <QObject>
 #include <QString>
 #include <chrono>
 #include <thread>
 
 // The start-up check of the database container: every table of
-// database::checkedtables() must open. When one is damaged, the clean copy in
-// RESTOREDATA replaces the data without a word. A container that another
-// program holds busy is sound data and is never replaced.
+// database::checkedtables() must open. When one is damaged, the newest sound
+// backup in Backups replaces the data, or, when there is none, the clean copy
+// in RESTOREDATA. A container that another program holds busy is sound data
+// and is never replaced.
 namespace datacheck {
 
 enum class outcome {
     sound,      // every table opened; nothing was copied
-    restored,   // damage was found and RESTOREDATA was copied into Data
+    restored,   // damage was found and a backup or RESTOREDATA was copied into Data
     norestore,  // damage was found and there is no RESTOREDATA
     badrestore, // RESTOREDATA was copied, and the copy fails the check too
     denied,     // the container exists but may not be opened
@@ -26,6 +29,12 @@ struct report
 {
     outcome result = outcome::sound;
     QString damagedtable;
+    // The backup that replaced the data; its path is empty when the clean
+    // copy did (or nothing was restored).
+    snapshot::info backup;
+    // Backups that were there but failed the check, newer ones first.
+    QStringList unsoundbackups;
+    bool frombackup() const { return result == outcome::restored && !backup.path.isEmpty(); }
 };
 
 // How long the check waits for another program to let go of the container.
@@ -38,9 +47,10 @@ inline constexpr std::chrono::milliseconds busywait{5000};
 // No connection to the container is left open.
 report checkandrestore(std::chrono::milliseconds wait = busywait);
 
-// What checkandrestore() does once it has found damage: the clean copy
-// replaces the data and is checked in turn. `damagedtable` goes into the
-// report as it is.
+// What checkandrestore() does once it has found damage: the newest backup
+// that passes SQLite's integrity check replaces the data, and only when none
+// does, the clean copy; what replaced it is checked in turn. `damagedtable`
+// goes into the report as it is.
 report restoredamaged(const QString &damagedtable, std::chrono::milliseconds wait = busywait);
 
 // Reads every page of the container at `path` and the keyword index's own
@@ -82,9 +92,10 @@ private:
 
 // Copies every ordinary file at the top level of RESTOREDATA into Data,
 // creating Data when missing and replacing what is there; each file replaced
-// is kept first as <name>.damaged beside it. A file that
-// cannot be copied is skipped and the one it was to replace is kept.
-void restore();
+// is kept first as <name>.damaged beside it (unless `keepdamaged` is false,
+// when it was kept already). A file that cannot be copied is skipped and the
+// one it was to replace is kept.
+void restore(bool keepdamaged = true);
 
 // Replaces `target` by a copy of `source`: the copy is written under a
 // temporary name beside the target and renamed over it only once complete,
@@ -93,6 +104,21 @@ bool copyover(const QString &source, const QString &target);
 
 // The two lines shown when the data is damaged and cannot be restored.
 QString norestoremessage();
+
+// Where the data of a restore came from, for the sentence that tells it:
+// "the backup of 1 January 2027, 10:30 (12 own questions and 3 past
+// quizzes)" or "its clean copy".
+QString sourcetext(const report &r);
+// The backups that failed the check and were passed over, in a sentence;
+// empty when there were none.
+QString passedovertext(const report &r);
+// What the user is told after a restore: which backup came back and what it
+// holds, how many own questions and past quizzes made after it came back
+// from the mirror files, and the backups passed over; or that every backup
+// was damaged and the clean copy came back. Empty after a restore from the
+// clean copy when there was no backup at all: nothing better could have
+// been done, and the mirror files tell their own story.
+QString restoredmessage(const report &r, int questionsback, int quizzesback);
 
 // Shown when another program keeps the data busy.
 QString busymessage();

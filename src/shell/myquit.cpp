@@ -3,6 +3,7 @@
 #include "database/datasession.h"
 #include "shell/frmshutdown.h"
 #include "shell/globals.h"
+#include "shell/keepbackup.h"
 #include "shell/programend.h"
 #include "shell/quitcleanup.h"
 
@@ -61,6 +62,12 @@ bool myquit(quitpath path)
             quitcleanup::emptyquiztables(session);
     });
     step([] { quitcleanup::deleteworkfiles(QDir::currentPath()); });
+    // The data as the run leaves it is copied into Backups; after an error
+    // it may be what went wrong, and the copies of before are worth more.
+    if (path == quitpath::user)
+        keepbackup();
+    else if (path == quitpath::system)
+        keepbackupquietly();
     progress() = stage::done;
 
     if (path == quitpath::system) {

@@ -7,8 +7,6 @@
 #include "platform/pathresolver.h"
 #include "platform/randomsource.h"
 #include "platform/termsignal.h"
-#include "questionbank/ownquestions.h"
-#include "results/pastresults.h"
 #include "shell/corvantisapp.h"
 #include "shell/datacheck.h"
 #include "shell/errlog.h"
@@ -27,6 +25,8 @@
 #include "shell/remmenu.h"
 #include "shell/swallowedkeys.h"
 #include "shell/testcontrol.h"
+#include "userdata/progress.h"
+#include "userdata/recovery.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,10 +99,14 @@ private:
 };
 
 // What the data check found, told and acted on: false when the program
-// is to end. A restored database holds the shipped bank only: the user's own
-// questions and their record of progress come back from the files that keep
-// them, before any window shows. Lines of those files that cannot be read
-// are told, and start-up goes on with what came back.
+// is to end. A database restored from a backup holds the user's own
+// questions and record of progress as they were when it was made; one
+// restored from the clean copy holds the shipped bank only. Either way,
+// whatever the files that keep them hold beyond that comes back from them,
+// before any window shows, and the user is told where the data came from.
+// So does whatever a restore or a change cut short by the last run had yet
+// to bring back or write. Lines of those files that cannot be read are
+// told, and start-up goes on with what came back.
 bool carryon(const datacheck::report &check)
 {
     if (check.result == datacheck::outcome::denied)
@@ -116,14 +120,21 @@ bool carryon(const datacheck::report &check)
         messagebox::stop(datacheck::busymessage());
         return false;
     }
-    if (check.result == datacheck::outcome::restored) {
+    try {
         datasession session;
-        const ownquestions::importreport back = ownquestions::readmirror(session);
-        if (!back.ok())
-            messagebox::exclamation(ownquestions::mirrorproblemmessage(back));
-        const results::mirrorreport progress = results::readmirror(session);
-        if (!progress.ok())
-            messagebox::exclamation(results::mirrorproblemmessage(progress));
+        const recovery::report back =
+            recovery::atstart(session, check.result == datacheck::outcome::restored);
+        if (check.result == datacheck::outcome::restored) {
+            const QString told = datacheck::restoredmessage(check, back.questions.added,
+                                                            back.progress.added);
+            if (!told.isEmpty())
+                messagebox::information(told);
+        }
+        for (const QString &problem : back.problems())
+            messagebox::exclamation(problem);
+    } catch (const apperror &) {
+        // Until myset has run a failure is passed over; what did not come
+        // back is still marked and comes back at the next start.
     }
     return true;
 }
@@ -141,7 +152,7 @@ void preparedata()
     }
     try {
         datasession session;
-        results::ensurepastresults(session);
+        progress::ensurepastresults(session);
     } catch (const apperror &) {
     }
 }

@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QtTest>
 
+#include <algorithm>
+#include <optional>
+
 class tst_shippeddata : public QObject
 {
     Q_OBJECT
@@ -16,6 +19,11 @@ private slots:
     void every_question_is_well_formed();
     void every_year_has_at_least_70_questions();
     void correct_options_are_spread_over_a_to_d();
+    void numeric_answers_are_spread_over_the_four_ranks();
+    void the_longest_or_shortest_option_gives_nothing_away();
+    void finals_are_finals_and_at_most_a_quarter_of_a_year();
+    void at_most_three_captains_questions_a_year();
+    void questions_that_name_or_repeat_another_are_read_and_allowed();
     void nine_in_ten_of_each_year_have_a_hint_that_does_not_give_the_answer_away();
     void no_two_questions_share_a_text();
     void every_question_names_its_source();
@@ -121,8 +129,156 @@ void tst_shippeddata::correct_options_are_spread_over_a_to_d()
                 ->value(QStringLiteral("SELECT count(*) FROM vocabbnk WHERE %1iscorrect = 1")
                             .arg(QLatin1String(l)))
                 .toInt();
+        // The options are dealt afresh in a quiz, but the printed lists and
+        // cards show them as stored.
         QVERIFY2(n * 100 >= int(mquestions.size()) * 18, l);
+        QVERIFY2(n * 100 <= int(mquestions.size()) * 32, l);
     }
+}
+
+namespace {
+
+QStringList optionsof(const QVariantMap &q)
+{
+    QStringList options;
+    for (const char *l : {"a", "b", "c", "d"})
+        options << q.value(QStringLiteral("option") + QLatin1String(l)).toString().trimmed();
+    return options;
+}
+
+int correctindex(const QVariantMap &q)
+{
+    for (int i = 0; i < 4; ++i)
+        if (q.value(QString(QLatin1Char(char('a' + i))) + QStringLiteral("iscorrect")).toInt() ==
+            1)
+            return i;
+    return -1;
+}
+
+// The number an option stands for when it is a count, a score, a date or a sum
+// ("17", "334 for 4 by England", "7 June 1975", "US$194 million"); figures such
+// as "4/36" and names are not numbers here.
+std::optional<double> numberof(const QString &option)
+{
+    static const QRegularExpression number(QStringLiteral(
+        "^(?:US\\$|\\$|\\x{00a3})?\\s*([0-9][0-9,]*(?:\\.[0-9]+)?)(?:\\s*[A-Za-z%].*)?$"));
+    const QRegularExpressionMatch m = number.match(option);
+    if (!m.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = m.captured(1).remove(QLatin1Char(',')).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+} // namespace
+
+void tst_shippeddata::numeric_answers_are_spread_over_the_four_ranks()
+{
+    // Writers put the right number among plausible neighbours, and by habit
+    // they put it in the middle; a player who always picks the second or third
+    // smallest must gain nothing from it.
+    int ranks[4] = {0, 0, 0, 0};
+    int numeric = 0;
+    for (const QVariantMap &q : mquestions) {
+        QList<double> values;
+        for (const QString &o : optionsof(q)) {
+            const std::optional<double> v = numberof(o);
+            if (!v)
+                break;
+            values << *v;
+        }
+        if (values.size() != 4 || QSet<double>(values.begin(), values.end()).size() != 4)
+            continue;
+        const double answer = values.at(correctindex(q));
+        std::sort(values.begin(), values.end());
+        ++ranks[values.indexOf(answer)];
+        ++numeric;
+    }
+    QVERIFY2(numeric >= 40, qPrintable(QString::number(numeric)));
+    for (int r = 0; r < 4; ++r) {
+        const QString what = QStringLiteral("answer is number %1 of 4 in %2 of %3")
+                                 .arg(r + 1)
+                                 .arg(ranks[r])
+                                 .arg(numeric);
+        QVERIFY2(ranks[r] * 100 <= numeric * 35, qPrintable(what));
+        QVERIFY2(ranks[r] * 100 >= numeric * 15, qPrintable(what));
+    }
+}
+
+void tst_shippeddata::the_longest_or_shortest_option_gives_nothing_away()
+{
+    // The right answer tends to be the one the writer took most care over.
+    int longest = 0;
+    int longestright = 0;
+    int shortest = 0;
+    int shortestright = 0;
+    for (const QVariantMap &q : mquestions) {
+        QList<qsizetype> lengths;
+        for (const QString &o : optionsof(q))
+            lengths << o.size();
+        const qsizetype most = *std::max_element(lengths.cbegin(), lengths.cend());
+        const qsizetype least = *std::min_element(lengths.cbegin(), lengths.cend());
+        const qsizetype right = lengths.at(correctindex(q));
+        if (lengths.count(most) == 1) {
+            ++longest;
+            longestright += right == most;
+        }
+        if (lengths.count(least) == 1) {
+            ++shortest;
+            shortestright += right == least;
+        }
+    }
+    QVERIFY(longest >= 100 && shortest >= 100);
+    QVERIFY2(longestright * 3 <= longest,
+             qPrintable(QStringLiteral("longest right in %1 of %2").arg(longestright).arg(longest)));
+    QVERIFY2(shortestright * 3 <= shortest,
+             qPrintable(
+                 QStringLiteral("shortest right in %1 of %2").arg(shortestright).arg(shortest)));
+}
+
+void tst_shippeddata::finals_are_finals_and_at_most_a_quarter_of_a_year()
+{
+    const int finals =
+        msession->value(QStringLiteral("SELECT pospeechid FROM speechprt WHERE pospeechde = ?"),
+                        {QStringLiteral("Finals")})
+            .toInt();
+    QVERIFY(finals > 0);
+    static const QRegularExpression final(QStringLiteral("(?<!-)\\bfinals?\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, int> questions;
+    QHash<QString, int> infinals;
+    QHash<QString, int> aboutfinals;
+    for (const QVariantMap &q : mquestions) {
+        const QString year = q.value(QStringLiteral("agegrpdesc")).toString();
+        const QString text = q.value(QStringLiteral("vocabulary")).toString();
+        ++questions[year];
+        if (text.contains(final))
+            ++aboutfinals[year];
+        if (q.value(QStringLiteral("pospeechid")).toInt() != finals)
+            continue;
+        ++infinals[year];
+        // A semi-final is not a final, however close to it.
+        QVERIFY2(text.contains(final) || !text.contains(QStringLiteral("-final")),
+                 qPrintable(q.value(QStringLiteral("vocabid")).toString()));
+    }
+    for (auto it = questions.cbegin(); it != questions.cend(); ++it) {
+        QVERIFY2(infinals.value(it.key()) * 4 <= it.value(), qPrintable(it.key()));
+        QVERIFY2(aboutfinals.value(it.key()) * 4 <= it.value(), qPrintable(it.key()));
+    }
+}
+
+void tst_shippeddata::at_most_three_captains_questions_a_year()
+{
+    // "Who captained ...?" is the easiest question to write for every team.
+    static const QRegularExpression captained(QStringLiteral("^(who|which \\w+) (captained|led)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, int> captains;
+    for (const QVariantMap &q : mquestions)
+        if (q.value(QStringLiteral("vocabulary")).toString().contains(captained))
+            ++captains[q.value(QStringLiteral("agegrpdesc")).toString()];
+    QVERIFY(!captains.isEmpty());
+    for (auto it = captains.cbegin(); it != captains.cend(); ++it)
+        QVERIFY2(it.value() <= 3, qPrintable(QStringLiteral("%1: %2").arg(it.key()).arg(it.value())));
 }
 
 void tst_shippeddata::nine_in_ten_of_each_year_have_a_hint_that_does_not_give_the_answer_away()
@@ -153,14 +309,124 @@ void tst_shippeddata::nine_in_ten_of_each_year_have_a_hint_that_does_not_give_th
 
 void tst_shippeddata::no_two_questions_share_a_text()
 {
-    // The same question twice in one quiz reads as a fault, whatever its year.
-    const QList<QVariantMap> twice = msession->select(QStringLiteral(
-        "SELECT lower(trim(vocabulary)) AS text, group_concat(vocabid, ' ') AS ids FROM vocabbnk "
-        "GROUP BY lower(trim(vocabulary)) HAVING count(*) > 1"));
-    for (const QVariantMap &row : twice)
-        qWarning("%s: %s", qPrintable(row.value(QStringLiteral("ids")).toString()),
-                 qPrintable(row.value(QStringLiteral("text")).toString()));
-    QVERIFY(twice.isEmpty());
+    // The same question twice in one quiz reads as a fault, whatever its year,
+    // and so does the same question with only its case, spaces or stops changed.
+    static const QRegularExpression nonword(QStringLiteral("[^\\p{L}\\p{N}]+"));
+    QHash<QString, QString> seen;
+    QStringList twice;
+    for (const QVariantMap &q : mquestions) {
+        const QString text =
+            q.value(QStringLiteral("vocabulary")).toString().toLower().remove(nonword);
+        const QString id = q.value(QStringLiteral("vocabid")).toString();
+        if (seen.contains(text))
+            twice << seen.value(text) + QLatin1Char('/') + id;
+        seen.insert(text, id);
+    }
+    QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QLatin1Char(' '))));
+}
+
+void tst_shippeddata::questions_that_name_or_repeat_another_are_read_and_allowed()
+{
+    // A quiz draws from one World Cup, so a question whose text or hint names
+    // the answer of another of its year hands that one over before it is
+    // asked; and two questions with one answer and mostly the same words ask
+    // one fact twice. Each such pair has been read and is listed, with the
+    // reason it may stay, beside the questions; a pair that is not listed, or
+    // a listed pair that no longer occurs, fails here.
+    QSet<QString> teams;
+    for (const QVariantMap &row : msession->select(QStringLiteral(
+             "SELECT DISTINCT lower(trim(a.vocabatdes)) AS team FROM vocabattr a JOIN attrtyp t "
+             "ON t.attrtypid = a.attrtypid WHERE t.attrtypdes = 'Team'")))
+        teams.insert(row.value(QStringLiteral("team")).toString());
+    QVERIFY(teams.contains(QStringLiteral("west indies")));
+
+    static const QRegularExpression number(
+        QStringLiteral("^(?:US\\$|\\$|\\x{00a3})?[0-9][0-9,./]{2,}"));
+    static const QRegularExpression word(QStringLiteral("[a-z0-9']+"));
+    static const QSet<QString> common = {
+        QStringLiteral("the"),  QStringLiteral("a"),     QStringLiteral("an"),
+        QStringLiteral("of"),   QStringLiteral("in"),    QStringLiteral("at"),
+        QStringLiteral("to"),   QStringLiteral("for"),   QStringLiteral("by"),
+        QStringLiteral("on"),   QStringLiteral("and"),   QStringLiteral("or"),
+        QStringLiteral("was"),  QStringLiteral("were"),  QStringLiteral("is"),
+        QStringLiteral("did"),  QStringLiteral("do"),    QStringLiteral("does"),
+        QStringLiteral("which"), QStringLiteral("who"),  QStringLiteral("what"),
+        QStringLiteral("how"),  QStringLiteral("many"),  QStringLiteral("much"),
+        QStringLiteral("with"), QStringLiteral("from"),  QStringLiteral("his"),
+        QStringLiteral("their"), QStringLiteral("its"),  QStringLiteral("it"),
+        QStringLiteral("as"),   QStringLiteral("that"),  QStringLiteral("this"),
+        QStringLiteral("world"), QStringLiteral("cup")};
+    auto wordsof = [](const QString &text) {
+        QSet<QString> words;
+        for (const QRegularExpressionMatch &m : word.globalMatch(text.toLower()))
+            if (!common.contains(m.captured()))
+                words.insert(m.captured());
+        return words;
+    };
+
+    QSet<QString> found;
+    QHash<QString, QList<int>> byanswer;
+    for (int i = 0; i < mquestions.size(); ++i) {
+        const QVariantMap &q = mquestions.at(i);
+        const QString answer = q.value(QStringLiteral("shortmeaning")).toString().trimmed();
+        byanswer[answer.toLower()] << i;
+        const bool distinctive =
+            answer.contains(number) ||
+            (answer.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() >= 2 &&
+             answer.at(0).isUpper() && !teams.contains(answer.toLower()));
+        if (!distinctive)
+            continue;
+        const QRegularExpression named(QStringLiteral("(?<!\\w)%1(?!\\w)")
+                                           .arg(QRegularExpression::escape(answer)),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::UseUnicodePropertiesOption);
+        for (const QVariantMap &o : mquestions) {
+            if (o.value(QStringLiteral("vocabid")) == q.value(QStringLiteral("vocabid")) ||
+                o.value(QStringLiteral("agegrpid")) != q.value(QStringLiteral("agegrpid")))
+                continue;
+            if (o.value(QStringLiteral("vocabulary")).toString().contains(named) ||
+                o.value(QStringLiteral("hinttext")).toString().contains(named))
+                found.insert(QStringLiteral("names\t%1\t%2")
+                                 .arg(q.value(QStringLiteral("vocabid")).toString(),
+                                      o.value(QStringLiteral("vocabid")).toString()));
+        }
+    }
+    for (const QList<int> &same : std::as_const(byanswer))
+        for (int a = 0; a < same.size(); ++a)
+            for (int b = a + 1; b < same.size(); ++b) {
+                const QVariantMap &qa = mquestions.at(same.at(a));
+                const QVariantMap &qb = mquestions.at(same.at(b));
+                const QSet<QString> wa = wordsof(qa.value(QStringLiteral("vocabulary")).toString());
+                const QSet<QString> wb = wordsof(qb.value(QStringLiteral("vocabulary")).toString());
+                if (QSet<QString>(wa).intersect(wb).size() * 10 >=
+                    QSet<QString>(wa).unite(wb).size() * 4)
+                    found.insert(QStringLiteral("alike\t%1\t%2")
+                                     .arg(qa.value(QStringLiteral("vocabid")).toString(),
+                                          qb.value(QStringLiteral("vocabid")).toString()));
+            }
+
+    QFile f(programfolder::sourcedir() + QStringLiteral("/data/questions/overlaps.txt"));
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+    QSet<QString> allowed;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        QVERIFY2(cells.size() == 4 && cells.at(3).trimmed().size() >= 20,
+                 qPrintable(QStringLiteral("overlaps.txt: ") + line));
+        allowed.insert(cells.mid(0, 3).join(QLatin1Char('\t')));
+    }
+    QStringList unread = QSet<QString>(found).subtract(allowed).values();
+    QStringList stale = QSet<QString>(allowed).subtract(found).values();
+    unread.sort();
+    stale.sort();
+    QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read: ") +
+                                          unread.join(QStringLiteral("; ")).replace(
+                                              QLatin1Char('\t'), QLatin1Char(' '))));
+    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("no longer found: ") +
+                                         stale.join(QStringLiteral("; ")).replace(
+                                             QLatin1Char('\t'), QLatin1Char(' '))));
 }
 
 void tst_shippeddata::every_question_names_its_source()

@@ -7,10 +7,10 @@
 #include "database/tsvfile.h"
 #include "questionbank/frmquestionbank.h"
 #include "questionbank/frmquestionedit.h"
-#include "questionbank/ownquestions.h"
 #include "questionbank/questionbankmodel.h"
+#include "userdata/ownquestions.h"
 #include "questionbank/registerforms.h"
-#include "results/pastresults.h"
+#include "userdata/progress.h"
 #include "shell/formlauncher.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
@@ -692,10 +692,10 @@ void tst_questionbankforms::command_line_after_a_restore_brings_the_record_of_pr
 {
     const QString program = mfolder->installexecutable();
     mfolder->makerestorecopy();
-    QFile mirror(results::mirrorfile());
+    QFile mirror(progress::mirrorfile());
     QVERIFY(mirror.open(QIODevice::WriteOnly));
     mirror.write(
-        (tsvfile::line(results::mirrorcolumns()) +
+        (tsvfile::line(progress::mirrorcolumns()) +
          tsvfile::line({QStringLiteral("5"), QStringLiteral("Anil"),
                         QStringLiteral("2026-12-20T10:00:00"), QStringLiteral("2"),
                         QStringLiteral("2026-12-20T09:50:00"), QStringLiteral("1983"),

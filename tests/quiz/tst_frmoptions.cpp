@@ -11,7 +11,7 @@
 #include "controls/myshape.h"
 #include "controls/mytimer.h"
 #include "platform/randomsource.h"
-#include "questionbank/ownquestions.h"
+#include "userdata/ownquestions.h"
 #include "quiz/frmoptions.h"
 #include "quiz/myclosebutton.h"
 #include "quiz/myquiztimer.h"

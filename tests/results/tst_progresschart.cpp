@@ -13,7 +13,7 @@
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 
-using results::pastresult;
+using progress::pastresult;
 using results::progressseries;
 
 class tst_progresschart : public QObject

@@ -3,7 +3,7 @@
 #include "quizrecords.h"
 
 #include "database/datasession.h"
-#include "results/pastresults.h"
+#include "userdata/progress.h"
 #include "results/quizscore.h"
 #include "shell/quitcleanup.h"
 
@@ -121,7 +121,7 @@ void tst_quizscore::score_line_comes_from_the_stored_records()
     QFETCH(QString, line);
     storequiz(7, answers, perquestion);
     datasession s;
-    QCOMPARE(results::scoreline(results::scoreof(s, 7)), line);
+    QCOMPARE(results::scoreline(progress::scoreof(s, 7)), line);
 }
 
 void tst_quizscore::explanation_shows_question_answer_and_meaning_data()
@@ -161,12 +161,12 @@ void tst_quizscore::finished_quiz_adds_exactly_one_row()
     storequiz(3, {right, wrongafterhint, neveranswered});
     datasession s;
     const QDateTime when(QDate(2026, 12, 24), QTime(11, 30));
-    QVERIFY(results::recordresult(s, 3, QStringLiteral(" Anil "), when));
+    QVERIFY(progress::recordresult(s, 3, QStringLiteral(" Anil "), when).added);
     // The quiz ends, then its summary opens: still one row.
-    QVERIFY(!results::recordresult(s, 3, QStringLiteral("Anil"), when.addSecs(60)));
-    const QList<results::pastresult> rows = results::pastresultsof(s, QStringLiteral("Anil"));
+    QVERIFY(!progress::recordresult(s, 3, QStringLiteral("Anil"), when.addSecs(60)).added);
+    const QList<progress::pastresult> rows = progress::pastresultsof(s, QStringLiteral("Anil"));
     QCOMPARE(rows.size(), 1);
-    const results::pastresult &r = rows.first();
+    const progress::pastresult &r = rows.first();
     QCOMPARE(r.username, QStringLiteral("Anil"));
     QCOMPARE(r.finishedat, when);
     QCOMPARE(r.years, QStringLiteral("1983"));
@@ -182,7 +182,7 @@ void tst_quizscore::quiz_without_an_answer_adds_no_row()
 {
     storequiz(4, {neveranswered, neveranswered});
     datasession s;
-    QVERIFY(!results::recordresult(s, 4, QStringLiteral("Anil")));
+    QVERIFY(!progress::recordresult(s, 4, QStringLiteral("Anil")).added);
     QCOMPARE(mfolder->value(QStringLiteral("SELECT count(*) FROM pastresult")).toInt(), 0);
 }
 
@@ -190,20 +190,20 @@ void tst_quizscore::quiz_number_used_again_after_a_restore_is_a_new_row()
 {
     storequiz(1, {right});
     datasession s;
-    QVERIFY(results::recordresult(s, 1, QStringLiteral("Anil")));
+    QVERIFY(progress::recordresult(s, 1, QStringLiteral("Anil")).added);
     // A restored database counts quizzes from 1 again: same number, new quiz.
     mfolder->exec(QStringLiteral("DELETE FROM testdetails"));
     mfolder->exec(QStringLiteral("DELETE FROM testque"));
     storequiz(1, {wrong}, 10, QStringLiteral("2026-12-25T09:00:00"));
-    QVERIFY(results::recordresult(s, 1, QStringLiteral("Anil")));
-    QCOMPARE(results::pastresultsof(s, QStringLiteral("Anil")).size(), 2);
+    QVERIFY(progress::recordresult(s, 1, QStringLiteral("Anil")).added);
+    QCOMPARE(progress::pastresultsof(s, QStringLiteral("Anil")).size(), 2);
 }
 
 void tst_quizscore::quit_cleanup_keeps_the_record()
 {
     storequiz(5, {right, right});
     datasession s;
-    QVERIFY(results::recordresult(s, 5, QStringLiteral("Anil")));
+    QVERIFY(progress::recordresult(s, 5, QStringLiteral("Anil")).added);
     const QStringList emptied = quitcleanup::emptyquiztables(s);
     QVERIFY(emptied.contains(QStringLiteral("testque"), Qt::CaseInsensitive));
     QCOMPARE(mfolder->value(QStringLiteral("SELECT count(*) FROM testque")).toInt(), 0);
@@ -217,7 +217,7 @@ void tst_quizscore::older_database_gains_the_table_and_keeps_its_data()
     const int questions = mfolder->value(QStringLiteral("SELECT count(*) FROM vocabbnk")).toInt();
     const QVariant marks = mfolder->value(QStringLiteral("SELECT markperque FROM config"));
     datasession s;
-    results::ensurepastresults(s);
+    progress::ensurepastresults(s);
     // The same definition as a new database has, field for field.
     programfolder fresh;
     const QString fields = QStringLiteral(
@@ -231,8 +231,8 @@ void tst_quizscore::older_database_gains_the_table_and_keeps_its_data()
         mfolder->value(QStringLiteral("SELECT count(*) FROM testdetails WHERE qid = 6")).toInt(),
         1);
     // Run again on a database that has it: nothing changes.
-    QVERIFY(results::recordresult(s, 6, QStringLiteral("Anil")));
-    results::ensurepastresults(s);
+    QVERIFY(progress::recordresult(s, 6, QStringLiteral("Anil")).added);
+    progress::ensurepastresults(s);
     QCOMPARE(mfolder->value(QStringLiteral("SELECT count(*) FROM pastresult")).toInt(), 1);
 }
 
@@ -245,14 +245,14 @@ void tst_quizscore::each_user_sees_only_their_own_rows_newest_first()
     addrow(QStringLiteral("anil"), QStringLiteral("2026-12-22T10:00:00"), QStringLiteral(""), 70,
            100);
     datasession s;
-    const QList<results::pastresult> anil = results::pastresultsof(s, QStringLiteral("ANIL "));
+    const QList<progress::pastresult> anil = progress::pastresultsof(s, QStringLiteral("ANIL "));
     QCOMPARE(anil.size(), 2);
     QCOMPARE(anil.at(0).score.percent(), 70);
     QCOMPARE(anil.at(1).score.percent(), 50);
-    const QList<results::pastresult> bea = results::pastresultsof(s, QStringLiteral("Bea"));
+    const QList<progress::pastresult> bea = progress::pastresultsof(s, QStringLiteral("Bea"));
     QCOMPARE(bea.size(), 1);
     QCOMPARE(bea.at(0).score.percent(), 90);
-    QVERIFY(results::pastresultsof(s, QStringLiteral("Carl")).isEmpty());
+    QVERIFY(progress::pastresultsof(s, QStringLiteral("Carl")).isEmpty());
 }
 
 void tst_quizscore::best_and_average_per_year()
@@ -266,8 +266,8 @@ void tst_quizscore::best_and_average_per_year()
                QStringLiteral("2026-12-%1T10:00:00").arg(day++, 2, 10, QLatin1Char('0')), year,
                marks, 100);
     datasession s;
-    const QList<results::yearstat> stats =
-        results::yearstats(results::pastresultsof(s, QStringLiteral("Anil")));
+    const QList<progress::yearstat> stats =
+        progress::yearstats(progress::pastresultsof(s, QStringLiteral("Anil")));
     QCOMPARE(stats.size(), 3);
     QCOMPARE(stats.at(0).year, QStringLiteral("1975"));
     QCOMPARE(stats.at(0).quizzes, 1);

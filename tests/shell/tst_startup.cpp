@@ -1,7 +1,7 @@
 #include "database/database.h"
 #include "database/tsvfile.h"
 #include "platform/chkinstance.h"
-#include "results/pastresults.h"
+#include "userdata/progress.h"
 #include "shell/datacheck.h"
 #include "shell/globals.h"
 #include "support/childprogram.h"
@@ -197,7 +197,7 @@ private slots:
         if (deep)
             folder.addquestions(1983, 300, 1);
         folder.makerestorecopy();
-        QStringList lines = {tsvfile::line(results::mirrorcolumns())};
+        QStringList lines = {tsvfile::line(progress::mirrorcolumns())};
         for (int id = 1; id <= 2; ++id) {
             const QStringList fields = {QString::number(id),
                                         QStringLiteral("Anil"),

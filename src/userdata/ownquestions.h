@@ -3,8 +3,11 @@
 #include "database/questionfile.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class datasession;
 
@@ -45,9 +48,11 @@ questionfile::record question(datasession &session, qint64 vocabid);
 
 struct outcome
 {
-    bool ok = false;
+    bool ok = false; // stored in the bank
     qint64 vocabid = 0;
-    QString message; // why it was refused
+    // Why it was refused, or, when it was stored, why its mirror file could
+    // not be written.
+    QString message;
 };
 
 // Saves a new question (vocabid 0, or a number not yet used in the own
@@ -63,10 +68,18 @@ questionfile::record copyof(const questionfile::record &q);
 struct importreport
 {
     int added = 0;
-    int unchanged = 0;  // already in the bank, recognised by text and options
-    QStringList errors; // "line N: what is wrong"; when any, nothing was stored
-    bool ok() const { return errors.isEmpty(); }
+    int unchanged = 0;  // already in the bank
+    QStringList errors; // "line N: what is wrong", one for each line that is not stored
+    // Why the questions could not be stored, or, when they were (`stored`),
+    // why their mirror file could not be written.
+    QString failure;
+    bool stored = false;
+    QString keptas; // where the file as it was is kept, when lines were passed over
+    bool ok() const { return errors.isEmpty() && failure.isEmpty(); }
 };
+
+// How far a long import has come: bytes of the file read, of its size.
+using progressreport = std::function<void(qint64 done, qint64 total)>;
 
 // What an import or an export did, in words ("Imported 1 question from
 // FILE; 2 were already in the bank.").
@@ -75,16 +88,28 @@ QString exportedtext(int count, const QString &path);
 
 // Imports a question file: all of it or, when any line is bad, none of it.
 // A question already in the bank (the same text and options) is passed
-// over. With `keepnumbers` own numbers in the file are kept where free.
-importreport importfile(datasession &session, const QString &path, bool keepnumbers = false);
-// Exports every question of the bank; false when the file cannot be written.
-bool exportfile(datasession &session, const QString &path, int *count = nullptr);
+// over. The file is read and stored a line at a time, in one transaction.
+importreport importfile(datasession &session, const QString &path,
+                        const progressreport &progress = {});
+// Exports every question of the bank, a row at a time; false (with `cause`
+// said) when the file cannot be written.
+bool exportfile(datasession &session, const QString &path, int *count = nullptr,
+                QString *cause = nullptr);
 
-// Rewrites MyQuestions.tsv from the stored own questions.
-bool writemirror(datasession &session);
-// After the database was restored: the own questions come back from
-// MyQuestions.tsv, with their numbers. Nothing happens without the file.
-importreport readmirror(datasession &session);
+// Rewrites MyQuestions.tsv from the stored own questions; "" when it was
+// written, otherwise why not. The file is never written from a bank that
+// lacks a question it holds, other than those in `removed`.
+QString writemirror(datasession &session, const QSet<qint64> &removed = {});
+// After the database was restored: every own question of MyQuestions.tsv
+// that the bank lacks comes back with its number, except those in
+// `leaveout`. A line that cannot be read is named and passed over, the rest
+// come back all the same, and the file as it was is kept under a name of
+// its own. Nothing happens without the file.
+importreport readmirror(datasession &session, const QSet<qint64> &leaveout = {});
+// A change that was cut short before its mirror was written is finished:
+// what the bank lacks comes back and the file is written. Nothing happens
+// when no change was under way.
+importreport finishchange(datasession &session);
 // What the user is told when the file could not be read back.
 QString mirrorproblemmessage(const importreport &report);
 

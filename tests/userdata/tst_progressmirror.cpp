@@ -1,12 +1,12 @@
 // The record of progress survives a restore of the database: every row is
 // kept in MyProgress.tsv beside it, and comes back from there.
-#include "quizrecords.h"
-#include "summarywindow.h"
+#include "results/quizrecords.h"
+#include "results/summarywindow.h"
 
 #include "database/datasession.h"
 #include "database/tsvfile.h"
 #include "results/frmprogress.h"
-#include "results/pastresults.h"
+#include "userdata/progress.h"
 #include "shell/baseapp.h"
 #include "shell/datacheck.h"
 #include "shell/formlauncher.h"
@@ -54,7 +54,7 @@ QStringList goodfields(qint64 id)
 
 QByteArray header()
 {
-    return tsvfile::line(results::mirrorcolumns()).toUtf8();
+    return tsvfile::line(progress::mirrorcolumns()).toUtf8();
 }
 
 QByteArray good(qint64 id)
@@ -69,7 +69,7 @@ QByteArray binary(int size)
     QByteArray bytes(size, Qt::Uninitialized);
     for (char &b : bytes) {
         b = char(random.bounded(256));
-        if (b == '\n')
+        if (b == '\n' || b == '\r')
             b = '\0';
     }
     return bytes;
@@ -147,7 +147,7 @@ bool tst_progressmirror::finish(qint64 qid, const QList<answer> &answers, const 
     mfolder->exec(QStringLiteral("UPDATE testdetails SET marks = marks * ? / 10 WHERE qid = ?"),
                   {perquestion, qid});
     datasession s;
-    return results::recordresult(s, qid, user, when);
+    return progress::recordresult(s, qid, user, when).added;
 }
 
 QStringList tst_progressmirror::tablerows() const
@@ -177,7 +177,7 @@ QList<qint64> tst_progressmirror::tableids() const
 QList<qint64> tst_progressmirror::mirrorids()
 {
     QString text;
-    if (!tsvfile::load(results::mirrorfile(), text))
+    if (!tsvfile::load(progress::mirrorfile(), text))
         return {};
     QList<qint64> out;
     const QList<tsvfile::row> rows = tsvfile::cut(text);
@@ -188,7 +188,7 @@ QList<qint64> tst_progressmirror::mirrorids()
 
 void tst_progressmirror::finished_quiz_is_mirrored_at_once()
 {
-    const QString path = results::mirrorfile();
+    const QString path = progress::mirrorfile();
     QCOMPARE(QFileInfo(path).dir().absolutePath(), QFileInfo(mfolder->path()).absoluteFilePath());
     QVERIFY(!QFileInfo::exists(path));
     // Nothing attempted: no row, no file.
@@ -225,10 +225,10 @@ void tst_progressmirror::restored_database_gets_its_past_results_back()
     writebytes(mfolder->dbpath(), QByteArray("not a database at all"));
     QCOMPARE(datacheck::checkandrestore().result, datacheck::outcome::restored);
     QVERIFY(tableids().isEmpty());
-    const QByteArray file = bytesof(results::mirrorfile());
+    const QByteArray file = bytesof(progress::mirrorfile());
     {
         datasession s;
-        const results::mirrorreport back = results::readmirror(s);
+        const progress::mirrorreport back = progress::readmirror(s);
         QVERIFY2(back.ok(), qPrintable(back.errors.join(u'|')));
         QVERIFY(back.found);
         QCOMPARE(back.added, 3);
@@ -237,10 +237,10 @@ void tst_progressmirror::restored_database_gets_its_past_results_back()
     QCOMPARE(tablerows(), before);
     // Reading it back leaves the file as it was, and a second reading adds
     // nothing.
-    QCOMPARE(bytesof(results::mirrorfile()), file);
+    QCOMPARE(bytesof(progress::mirrorfile()), file);
     {
         datasession s;
-        const results::mirrorreport again = results::readmirror(s);
+        const progress::mirrorreport again = progress::readmirror(s);
         QCOMPARE(again.added, 0);
         QCOMPARE(again.unchanged, 3);
     }
@@ -329,13 +329,13 @@ void tst_progressmirror::damaged_mirror_gives_back_its_good_lines()
     QFETCH(QByteArray, file);
     QFETCH(QList<qint64>, back);
     QFETCH(QList<int>, badlines);
-    const QString path = results::mirrorfile();
-    const QString kept = path + QStringLiteral(".damaged");
+    const QString path = progress::mirrorfile();
+    const QString kept = mfolder->file(QStringLiteral("MyProgress-kept-1.tsv"));
     if (present)
         writebytes(path, file);
 
     datasession s;
-    const results::mirrorreport report = results::readmirror(s);
+    const progress::mirrorreport report = progress::readmirror(s);
     QCOMPARE(report.found, present);
     QCOMPARE(tableids(), back);
     QCOMPARE(report.added, int(back.size()));
@@ -345,15 +345,19 @@ void tst_progressmirror::damaged_mirror_gives_back_its_good_lines()
         named << error.section(QLatin1Char(':'), 0, 0).mid(5).toInt();
     }
     QCOMPARE(named, badlines);
-    // The file is never written with less than it had; with lines passed
-    // over, a copy of it as it was stays beside it.
+    // With lines passed over, a copy of the file as it was stays beside it,
+    // and the file is written again from the table; without, it is left as
+    // it was.
     QCOMPARE(QFileInfo::exists(path), present);
-    QCOMPARE(bytesof(path), file);
     QCOMPARE(QFileInfo::exists(kept), !badlines.isEmpty());
+    if (badlines.isEmpty())
+        QCOMPARE(bytesof(path), file);
+    else
+        QCOMPARE(mirrorids(), back);
     if (!badlines.isEmpty()) {
         QCOMPARE(report.keptas, kept);
         QCOMPARE(bytesof(kept), file);
-        const QString said = results::mirrorproblemmessage(report);
+        const QString said = progress::mirrorproblemmessage(report);
         QVERIFY2(said.contains(QStringLiteral("line %1").arg(badlines.first())), qPrintable(said));
         QVERIFY2(said.contains(QFileInfo(kept).fileName()), qPrintable(said));
     }
@@ -362,23 +366,23 @@ void tst_progressmirror::damaged_mirror_gives_back_its_good_lines()
 void tst_progressmirror::next_finished_quiz_writes_the_whole_record_again()
 {
     const QByteArray damaged = join({header(), good(1), "what is this\n", good(3)});
-    writebytes(results::mirrorfile(), damaged);
+    writebytes(progress::mirrorfile(), damaged);
     {
         datasession s;
-        QCOMPARE(results::readmirror(s).added, 2);
+        QCOMPARE(progress::readmirror(s).added, 2);
     }
     QVERIFY(
         finish(1, {right}, QStringLiteral("Anil"), QDateTime(QDate(2026, 12, 24), QTime(9, 0))));
     // The whole table, the line that could not be read left out of it; the
     // file as it was is still beside it.
     QCOMPARE(mirrorids(), QList<qint64>({1, 3, 4}));
-    QCOMPARE(bytesof(results::mirrorfile() + QStringLiteral(".damaged")), damaged);
+    QCOMPARE(bytesof(mfolder->file(QStringLiteral("MyProgress-kept-1.tsv"))), damaged);
 }
 
 void tst_progressmirror::quit_cleanup_keeps_the_record_and_its_mirror()
 {
     QVERIFY(finish(1, {right}, QStringLiteral("Anil"), QDateTime::currentDateTime()));
-    const QByteArray file = bytesof(results::mirrorfile());
+    const QByteArray file = bytesof(progress::mirrorfile());
     {
         datasession s;
         quitcleanup::emptyquiztables(s);
@@ -386,7 +390,7 @@ void tst_progressmirror::quit_cleanup_keeps_the_record_and_its_mirror()
     quitcleanup::deleteworkfiles(mfolder->path());
     QCOMPARE(mfolder->value(QStringLiteral("SELECT count(*) FROM testque")).toInt(), 0);
     QCOMPARE(tableids(), QList<qint64>({1}));
-    QCOMPARE(bytesof(results::mirrorfile()), file);
+    QCOMPARE(bytesof(progress::mirrorfile()), file);
 }
 
 QTEST_MAIN(tst_progressmirror)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "results/quizscore.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -9,7 +7,26 @@
 
 class datasession;
 
-namespace results {
+namespace progress {
+
+// A quiz's result as its stored records give it: the marks its question
+// records hold against the marks its quiz record offers.
+struct quizscore
+{
+    double obtained = 0;
+    double possible = 0;
+    int right = 0;
+    int asked = 0;
+    int attempted = 0;
+    int hints = 0;
+
+    // Whole percent of the marks possible; 0 when nothing could be earned.
+    int percent() const;
+};
+
+// The score of quiz `qid`, read from `testque` and `testdetails`. A quiz
+// number without records scores nothing out of nothing.
+quizscore scoreof(datasession &session, qint64 qid);
 
 // One finished quiz in the record of progress. Unlike the quiz tables, the
 // record is kept when the program quits.
@@ -28,11 +45,18 @@ struct pastresult
 QString pastresultddl();
 void ensurepastresults(datasession &session);
 
+struct recorded
+{
+    bool added = false;
+    // Why the row could not be stored, or, when it was, why the mirror file
+    // could not be written; "" when all is kept.
+    QString failure;
+};
 // Adds quiz `qid` to the record of `username`, once: a quiz that already has
-// its row, or in which nothing was attempted, adds none. True when a row was
-// added; the whole record is then written to the mirror file.
-bool recordresult(datasession &session, qint64 qid, const QString &username,
-                  const QDateTime &when = QDateTime::currentDateTime());
+// its row, or in which nothing was attempted, adds none. When a row was
+// added, the whole record is then written to the mirror file.
+recorded recordresult(datasession &session, qint64 qid, const QString &username,
+                      const QDateTime &when = QDateTime::currentDateTime());
 
 // The record is kept twice: in the table, and in MyProgress.tsv in the
 // program folder, outside Data, beside the copy of the user's own questions.
@@ -41,10 +65,11 @@ bool recordresult(datasession &session, qint64 qid, const QString &username,
 QString mirrorfile();
 // The file's columns, in the order they are written: the table's fields.
 QStringList mirrorcolumns();
-// Writes every row of the table to the file, in full or not at all. A file
-// that is there but cannot be read is never replaced: what it holds may be
-// all the user has. False when the file was not written.
-bool writemirror(datasession &session);
+// Writes every row of the table to the file, in full or not at all; "" when
+// it was written, otherwise why not. A file that is there but cannot be read,
+// or that holds a row the table lacks, is never replaced: what it holds may
+// be all the user has.
+QString writemirror(datasession &session);
 
 struct mirrorreport
 {
@@ -53,13 +78,17 @@ struct mirrorreport
     int unchanged = 0;  // already in the table
     QStringList errors; // "line N: what is wrong", each line passed over
     QString keptas;     // where the file as it was is kept when lines were passed over
-    bool ok() const { return errors.isEmpty(); }
+    QString failure;    // why what came back could not be stored, or the file not written
+    bool stored = false; // every row that could come back is in the table
+    bool ok() const { return errors.isEmpty() && failure.isEmpty(); }
 };
-// After a restore: every row of the file that is not in the table comes back
-// with its number, date and scores; a line that cannot be read is passed over
-// and named, and the rest come back all the same. The file itself is left
-// as it is (a copy is kept beside it when lines were passed over) until the
-// next finished quiz writes it again. Nothing happens without the file.
+// At every start, and after a restore: every row of the file that is not in
+// the table comes back with its number, date and scores; a line that cannot
+// be read is passed over and named, and the rest come back all the same.
+// When lines were passed over, the file as it was is kept under a name that
+// nothing replaces and then written from the table; a table that holds rows
+// the file lacks (a quiz finished as the program was cut short) is written
+// to it. Nothing comes back without the file.
 mirrorreport readmirror(datasession &session);
 // What the user is told when lines of the file could not be read back.
 QString mirrorproblemmessage(const mirrorreport &report);
@@ -80,4 +109,4 @@ struct yearstat
 // In order of the years, quizzes on every year last.
 QList<yearstat> yearstats(const QList<pastresult> &results);
 
-} // namespace results
+} // namespace progress

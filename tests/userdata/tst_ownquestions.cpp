@@ -1,7 +1,7 @@
 // The user's own questions: the checks before saving, the shipped bank left
 // alone, files in and out, and nothing lost when the database is restored.
 #include "database/datasession.h"
-#include "questionbank/ownquestions.h"
+#include "userdata/ownquestions.h"
 #include "selection/keywordsearch.h"
 #include "selection/questionsetbuilder.h"
 #include "shell/datacheck.h"

@@ -1,0 +1,781 @@
+#include "userdata/ownquestions.h"
+
+#include "database/datasession.h"
+#include "database/nxtval.h"
+#include "platform/apperror.h"
+#include "userdata/mirror.h"
+#include "userdata/storagecause.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace ownquestions {
+
+namespace {
+
+const QString counter = QStringLiteral("OWNQUESTION");
+
+QString letter(int index)
+{
+    return QString(QChar(QLatin1Char('A').unicode() + index));
+}
+
+// Two questions are the same when their texts and their options are, in any
+// order, without regard to case or the blanks around them.
+QString identity(const questionfile::record &q)
+{
+    QStringList options;
+    for (const QString &o : q.options)
+        options << o.trimmed().toCaseFolded();
+    options.sort();
+    return q.question.trimmed().toCaseFolded() + QChar(0x1f) + options.join(QChar(0x1f));
+}
+
+// The identity as a number, so that a bank of any size is held in a set of
+// numbers rather than of texts.
+quint64 identityhash(const questionfile::record &q)
+{
+    const QByteArray digest =
+        QCryptographicHash::hash(identity(q).toUtf8(), QCryptographicHash::Md5);
+    quint64 h = 0;
+    for (int i = 0; i < 8; ++i)
+        h = (h << 8) | quint8(digest.at(i));
+    return h;
+}
+
+QSet<QString> descriptions(datasession &session, const QString &sql)
+{
+    QSet<QString> out;
+    for (const QVariantMap &row : session.select(sql))
+        out.insert(row.first().toString().trimmed().toCaseFolded());
+    return out;
+}
+
+QString selectquestions()
+{
+    return QStringLiteral(
+        "SELECT v.vocabid, v.vocabulary, v.optiona, v.optionb, v.optionc, v.optiond, "
+        "v.aiscorrect, v.biscorrect, v.ciscorrect, v.discorrect, v.meaning, v.filepath, "
+        "v.entrydate, coalesce(a.agegrpdesc, '') AS year, coalesce(s.pospeechde, '') AS category, "
+        "coalesce(d.diffilvdscr, '') AS difficulty, "
+        "coalesce((SELECT usageexmpl FROM vocabusgex u WHERE u.vocabid = v.vocabid "
+        "ORDER BY u.rowid LIMIT 1), '') AS hint, "
+        "coalesce((SELECT vocabatdes FROM vocabattr t JOIN attrtyp y ON y.attrtypid = t.attrtypid "
+        "WHERE t.vocabid = v.vocabid AND lower(y.attrtypdes) = 'team' LIMIT 1), '') AS team, "
+        "coalesce((SELECT vocabatdes FROM vocabattr t JOIN attrtyp y ON y.attrtypid = t.attrtypid "
+        "WHERE t.vocabid = v.vocabid AND lower(y.attrtypdes) = 'player' LIMIT 1), '') AS player "
+        "FROM vocabbnk v LEFT JOIN agegroup a ON a.agegrpid = v.agegrpid "
+        "LEFT JOIN speechprt s ON s.pospeechid = v.pospeechid "
+        "LEFT JOIN difflvl d ON d.diffilvid = v.diffilvid ");
+}
+
+// The columns of selectquestions(), in its order.
+const char *const questioncolumns[] = {
+    "vocabid",  "vocabulary", "optiona",  "optionb", "optionc",    "optiond",
+    "aiscorrect", "biscorrect", "ciscorrect", "discorrect", "meaning", "filepath",
+    "entrydate", "year", "category", "difficulty", "hint", "team", "player"};
+
+template <typename Value> questionfile::record fromvalues(Value value)
+{
+    auto text = [&](const char *field) { return value(field).toString().trimmed(); };
+
+    questionfile::record q;
+    q.vocabid = value("vocabid").toLongLong();
+    q.year = text("year");
+    q.category = text("category");
+    q.difficulty = text("difficulty");
+    q.question = text("vocabulary");
+    q.options = {text("optiona"), text("optionb"), text("optionc"), text("optiond")};
+    const char *flags[] = {"aiscorrect", "biscorrect", "ciscorrect", "discorrect"};
+    for (int i = 0; i < 4; ++i)
+        if (value(flags[i]).toInt() != 0 && q.correct < 0)
+            q.correct = i;
+    q.meaning = text("meaning");
+    q.hint = text("hint");
+    q.team = text("team");
+    q.player = text("player");
+    q.filepath = text("filepath");
+    q.entrydate = text("entrydate");
+    return q;
+}
+
+questionfile::record fromrow(const QVariantMap &row)
+{
+    return fromvalues([&](const char *field) { return row.value(QLatin1String(field)); });
+}
+
+questionfile::record fromquery(const QSqlQuery &query)
+{
+    return fromvalues([&](const char *field) {
+        for (int i = 0; i < int(std::size(questioncolumns)); ++i)
+            if (qstrcmp(questioncolumns[i], field) == 0)
+                return query.value(i);
+        return QVariant();
+    });
+}
+
+void removerows(datasession &session, qint64 vocabid)
+{
+    for (const char *table : {"vocabusgex", "vocabattr", "vocabbnk"})
+        session.exec(QStringLiteral("DELETE FROM %1 WHERE vocabid = ?").arg(QLatin1String(table)),
+                     {vocabid});
+}
+
+// A number of the own range that no question has: the counter's next, moved
+// past the highest own number when the counter lags behind it (as after a
+// restore, which brings back an older counter).
+qint64 newnumber(datasession &session)
+{
+    qint64 id = firstownid + nxtval(session, counter);
+    const qint64 top =
+        session.value(QStringLiteral("SELECT coalesce(max(vocabid), 0) FROM vocabbnk"))
+            .toLongLong();
+    if (id <= top && top >= firstownid) {
+        id = top + 1;
+        session.exec(QStringLiteral("UPDATE nxtval SET curval = ? WHERE tablename = ?"),
+                     {id - firstownid, counter});
+    }
+    return id;
+}
+
+// Runs `work` in one transaction of the session's connection: all of it is
+// stored, or on any exception none of it.
+template <typename F> void intransaction(datasession &session, F work)
+{
+    QSqlDatabase db = session.db();
+    if (!db.transaction())
+        throw apperror(QStringLiteral("The question bank cannot be changed just now: ") +
+                           db.lastError().text(),
+                       drivererror(db.lastError()));
+    try {
+        work();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        throw apperror(QStringLiteral("The question bank cannot be changed just now: ") +
+                           error.text(),
+                       drivererror(error));
+    }
+}
+
+} // namespace
+
+bool isown(qint64 vocabid)
+{
+    return vocabid >= firstownid;
+}
+
+QString mirrorfile()
+{
+    return QDir::current().filePath(QStringLiteral("MyQuestions.tsv"));
+}
+
+bool safepicturename(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 100 || name.startsWith(QLatin1Char('.')))
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
+            c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+QStringList textproblems(const questionfile::record &q)
+{
+    QStringList out;
+    auto length = [&](const QString &text, int width, const QString &what) {
+        if (text.trimmed().size() > width)
+            out << QStringLiteral("%1 is longer than %2 characters.").arg(what).arg(width);
+    };
+    if (q.question.trimmed().isEmpty())
+        out << QStringLiteral("The question is empty.");
+    length(q.question, widths::question, QStringLiteral("The question"));
+    for (int i = 0; i < 4; ++i) {
+        const QString option = q.options.value(i).trimmed();
+        const QString name = QStringLiteral("Option ") + letter(i);
+        if (option.isEmpty())
+            out << name + QStringLiteral(" is empty.");
+        length(option, widths::option, name);
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) {
+            const QString a = q.options.value(i).trimmed().toCaseFolded();
+            if (!a.isEmpty() && a == q.options.value(j).trimmed().toCaseFolded())
+                out << QStringLiteral("Options %1 and %2 are the same.").arg(letter(i), letter(j));
+        }
+    if (q.correct < 0 || q.correct > 3)
+        out << QStringLiteral("Choose which option is correct.");
+    length(q.meaning, widths::meaning, QStringLiteral("The explanation"));
+    length(q.hint, widths::hint, QStringLiteral("The hint"));
+    length(q.team, widths::attribute, QStringLiteral("The team"));
+    length(q.player, widths::attribute, QStringLiteral("The player"));
+    if (!q.filepath.isEmpty() && !safepicturename(q.filepath))
+        out << QStringLiteral("The picture must be a file name in the Attachment folder.");
+    return out;
+}
+
+namespace {
+
+// The descriptions a question may name, read once for a whole file.
+struct lookups
+{
+    QSet<QString> years;
+    QSet<QString> categories;
+    QSet<QString> levels;
+};
+
+lookups readlookups(datasession &session)
+{
+    return {descriptions(session, QStringLiteral("SELECT agegrpdesc FROM agegroup")),
+            descriptions(session, QStringLiteral("SELECT pospeechde FROM speechprt")),
+            descriptions(session, QStringLiteral("SELECT diffilvdscr FROM difflvl"))};
+}
+
+QStringList problems(const questionfile::record &q, const lookups &known)
+{
+    QStringList out = textproblems(q);
+    if (!q.year.trimmed().isEmpty() && !known.years.contains(q.year.trimmed().toCaseFolded()))
+        out << QStringLiteral("%1 is not a World Cup of the bank.").arg(q.year.trimmed());
+    if (!known.categories.contains(q.category.trimmed().toCaseFolded()))
+        out << QStringLiteral("Choose a category.");
+    if (!known.levels.contains(q.difficulty.trimmed().toCaseFolded()))
+        out << QStringLiteral("Choose a difficulty.");
+    return out;
+}
+
+} // namespace
+
+QStringList problems(const questionfile::record &q, datasession &session)
+{
+    return problems(q, readlookups(session));
+}
+
+QList<questionfile::record> allquestions(datasession &session)
+{
+    QList<questionfile::record> out;
+    for (const QVariantMap &row :
+         session.select(selectquestions() + QStringLiteral("ORDER BY v.vocabid")))
+        out << fromrow(row);
+    return out;
+}
+
+QList<questionfile::record> mine(datasession &session)
+{
+    QList<questionfile::record> out;
+    for (const QVariantMap &row : session.select(
+             selectquestions() + QStringLiteral("WHERE v.vocabid >= ? ORDER BY v.vocabid"),
+             {firstownid}))
+        out << fromrow(row);
+    return out;
+}
+
+questionfile::record question(datasession &session, qint64 vocabid)
+{
+    const QList<QVariantMap> rows =
+        session.select(selectquestions() + QStringLiteral("WHERE v.vocabid = ?"), {vocabid});
+    return rows.isEmpty() ? questionfile::record{} : fromrow(rows.first());
+}
+
+questionfile::record copyof(const questionfile::record &q)
+{
+    questionfile::record copy = q;
+    copy.vocabid = 0;
+    copy.line = 0;
+    copy.entrydate.clear();
+    return copy;
+}
+
+namespace {
+
+QString mirrorname()
+{
+    return QDir::toNativeSeparators(mirrorfile());
+}
+
+// The own numbers of the bank.
+QSet<qint64> ownids(datasession &session)
+{
+    QSet<qint64> ids;
+    session.eachrow(QStringLiteral("SELECT vocabid FROM vocabbnk WHERE vocabid >= ?"),
+                    {firstownid}, [&](const qint64 *c) { ids.insert(c[0]); });
+    return ids;
+}
+
+// The own numbers of the questions the mirror holds, and the line of each.
+QHash<qint64, int> mirrorids()
+{
+    QHash<qint64, int> ids;
+    if (!QFileInfo::exists(mirrorfile()))
+        return ids;
+    questionfile::reader file(mirrorfile(), false, tsvfile::quotes::withinline);
+    questionfile::record q;
+    QString error;
+    while (file.next(q, error))
+        if (error.isEmpty() && isown(q.vocabid))
+            ids.insert(q.vocabid, q.line);
+    return ids;
+}
+
+// A change to the bank and then to its mirror. The mark that a change is
+// under way is made first: when it cannot be, nothing is changed; once it
+// is, a change cut short before its mirror is written is finished at the
+// next start. Returns the outcome with its message set.
+template <typename F>
+outcome change(datasession &session, const QList<qint64> &removed, const QString &what,
+               F work)
+{
+    outcome out;
+    QString cause;
+    if (!mirror::markchange(mirrorfile(), removed, &cause)) {
+        out.message = QStringLiteral("The question is not %1: %2 cannot be written. %3")
+                          .arg(what, mirrorname() + QStringLiteral(".pending"), cause);
+        return out;
+    }
+    try {
+        intransaction(session, work);
+    } catch (const apperror &e) {
+        mirror::unmarkchange(mirrorfile());
+        out.message = QStringLiteral("The question is not %1: %2").arg(what, storagecause(e));
+        return out;
+    }
+    out.ok = true;
+    const QString written = writemirror(session, QSet<qint64>(removed.cbegin(), removed.cend()));
+    if (written.isEmpty())
+        mirror::unmarkchange(mirrorfile());
+    else
+        out.message = QStringLiteral("The question is %1, but %2 It is written again when "
+                                     "Corvantis starts.")
+                          .arg(what, written);
+    return out;
+}
+
+} // namespace
+
+outcome save(datasession &session, questionfile::record q)
+{
+    outcome out;
+    if (q.vocabid != 0 && !isown(q.vocabid)) {
+        out.message = QStringLiteral("A question of the shipped bank cannot be changed: copy it "
+                                     "into a question of your own instead.");
+        return out;
+    }
+    const QStringList wrong = problems(q, session);
+    if (!wrong.isEmpty()) {
+        out.message = wrong.join(QLatin1Char('\n'));
+        return out;
+    }
+    q.question = q.question.trimmed();
+    for (QString &o : q.options)
+        o = o.trimmed();
+    if (q.entrydate.isEmpty())
+        q.entrydate = QDate::currentDate().toString(Qt::ISODate);
+    out = change(session, {}, QStringLiteral("saved"), [&] {
+        if (q.vocabid == 0)
+            q.vocabid = newnumber(session);
+        else
+            removerows(session, q.vocabid);
+        questionfile::inserter(session.db()).insert(q, QStringLiteral("question"));
+    });
+    if (out.ok)
+        out.vocabid = q.vocabid;
+    return out;
+}
+
+outcome remove(datasession &session, qint64 vocabid)
+{
+    outcome out;
+    if (!isown(vocabid)) {
+        out.message = QStringLiteral("A question of the shipped bank cannot be deleted.");
+        return out;
+    }
+    out = change(session, {vocabid}, QStringLiteral("deleted"),
+                 [&] { removerows(session, vocabid); });
+    if (out.ok)
+        out.vocabid = vocabid;
+    return out;
+}
+
+namespace {
+
+// Errors past this many are counted, not kept: a file of a million bad
+// lines must not fill the memory with their names.
+constexpr int errorskept = 1000;
+
+void adderror(importreport &report, int &passed, const QString &error)
+{
+    if (report.errors.size() < errorskept)
+        report.errors << error;
+    else
+        ++passed;
+}
+
+void enderrors(importreport &report, int passed)
+{
+    if (passed > 0)
+        report.errors << QStringLiteral("... and %1 more lines that cannot be read").arg(passed);
+}
+
+// How often a long import says how far it has come.
+constexpr int progressevery = 2048;
+
+} // namespace
+
+importreport importfile(datasession &session, const QString &path, const progressreport &progress)
+{
+    importreport report;
+    questionfile::reader file(path, false);
+    report.errors = file.fileerrors();
+    if (!report.errors.isEmpty())
+        return report;
+    const lookups described = readlookups(session);
+
+    QString cause;
+    if (!mirror::markchange(mirrorfile(), {}, &cause)) {
+        report.failure = QStringLiteral("%1 cannot be written. %2")
+                             .arg(mirrorname() + QStringLiteral(".pending"), cause);
+        return report;
+    }
+    int passed = 0;
+    try {
+        intransaction(session, [&] {
+            // The bank's questions are known by a number made from their
+            // texts, read a row at a time.
+            QSet<quint64> known;
+            session.eachrecord(
+                QStringLiteral("SELECT vocabulary, optiona, optionb, optionc, optiond FROM "
+                               "vocabbnk"),
+                {}, [&](const QSqlQuery &row) {
+                    questionfile::record q;
+                    q.question = row.value(0).toString();
+                    q.options = {row.value(1).toString(), row.value(2).toString(),
+                                 row.value(3).toString(), row.value(4).toString()};
+                    known.insert(identityhash(q));
+                });
+            qint64 next = 0;
+            questionfile::inserter into(session.db());
+            questionfile::record q;
+            QString error;
+            int lines = 0;
+            while (file.next(q, error)) {
+                if (progress && ++lines % progressevery == 0)
+                    progress(file.position(), file.size());
+                if (!error.isEmpty()) {
+                    adderror(report, passed, error);
+                    continue;
+                }
+                for (const QString &problem : problems(q, described))
+                    adderror(report, passed,
+                             QStringLiteral("line %1: %2").arg(q.line).arg(problem));
+                // Once a line is bad nothing is stored; the rest of the file
+                // is only read for what else is wrong in it.
+                if (!report.errors.isEmpty())
+                    continue;
+                const quint64 id = identityhash(q);
+                if (known.contains(id)) {
+                    ++report.unchanged;
+                    continue;
+                }
+                known.insert(id);
+                // The first new number is taken as every new number is;
+                // those after it follow on.
+                q.vocabid = next == 0 ? newnumber(session) : next + 1;
+                next = q.vocabid;
+                if (q.entrydate.isEmpty())
+                    q.entrydate = QDate::currentDate().toString(Qt::ISODate);
+                into.insert(q, QStringLiteral("line %1").arg(q.line));
+                ++report.added;
+            }
+            if (!file.fileerrors().isEmpty())
+                report.errors << file.fileerrors();
+            if (progress)
+                progress(file.position(), file.size());
+            if (!report.errors.isEmpty())
+                throw apperror(QStringLiteral("the file has lines that cannot be read"));
+            if (next > 0)
+                session.exec(QStringLiteral("UPDATE nxtval SET curval = max(curval, ?) WHERE "
+                                            "tablename = ?"),
+                             {next - firstownid, counter});
+        });
+    } catch (const apperror &e) {
+        mirror::unmarkchange(mirrorfile());
+        report.added = report.unchanged = 0;
+        if (report.errors.isEmpty())
+            report.failure = storagecause(e);
+        enderrors(report, passed);
+        return report;
+    }
+    report.stored = true;
+    if (report.added == 0) {
+        mirror::unmarkchange(mirrorfile());
+        return report;
+    }
+    report.failure = writemirror(session);
+    if (report.failure.isEmpty())
+        mirror::unmarkchange(mirrorfile());
+    return report;
+}
+
+namespace {
+
+// Writes every question that `where` selects to `path`, a row at a time.
+bool writequestions(datasession &session, const QString &path, const QString &where,
+                    const QVariantList &params, int *count, QString *cause)
+{
+    tsvfile::writer out(path);
+    int n = 0;
+    bool ok = out.open() && out.add(questionfile::columns());
+    if (ok)
+        session.eachrecord(selectquestions() + where + QStringLiteral(" ORDER BY v.vocabid"),
+                           params, [&](const QSqlQuery &row) {
+                               if (out.add(questionfile::fields(fromquery(row))))
+                                   ++n;
+                           });
+    ok = ok && out.commit();
+    if (count)
+        *count = n;
+    if (!ok && cause)
+        *cause = out.cause();
+    return ok;
+}
+
+} // namespace
+
+bool exportfile(datasession &session, const QString &path, int *count, QString *cause)
+{
+    return writequestions(session, path, QString(), {}, count, cause);
+}
+
+QString writemirror(datasession &session, const QSet<qint64> &removed)
+{
+    const QSet<qint64> stored = ownids(session);
+    const QHash<qint64, int> held = mirrorids();
+    if (stored.isEmpty() && !QFileInfo::exists(mirrorfile()))
+        return {};
+    // A file that holds a question the bank lacks may be all that is left of
+    // it: the file stays as it is until the question is back.
+    QList<int> lacking;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        if (!stored.contains(it.key()) && !removed.contains(it.key()))
+            lacking << it.value();
+    if (!lacking.isEmpty()) {
+        std::sort(lacking.begin(), lacking.end());
+        return QStringLiteral("%1 is kept as it is: it holds %2 of your questions that the bank "
+                              "lacks (line %3).")
+            .arg(mirrorname())
+            .arg(lacking.size())
+            .arg(lacking.first());
+    }
+    QString cause;
+    if (!writequestions(session, mirrorfile(), QStringLiteral("WHERE v.vocabid >= ?"),
+                        {firstownid}, nullptr, &cause))
+        return QStringLiteral("%1 cannot be written. %2").arg(mirrorname(), cause);
+    return {};
+}
+
+importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
+{
+    importreport report;
+    if (!QFileInfo::exists(mirrorfile())) {
+        report.stored = true;
+        return report;
+    }
+    // The program wrote the file: a quote left open ends with its line.
+    questionfile::reader file(mirrorfile(), false, tsvfile::quotes::withinline);
+    report.errors = file.fileerrors();
+    const lookups described = readlookups(session);
+    QSet<qint64> taken = ownids(session);
+    try {
+        intransaction(session, [&] {
+            questionfile::inserter into(session.db());
+            // Questions whose number is taken (by another question of the
+            // file) get new numbers once every kept number is known.
+            QList<questionfile::record> renumber;
+            qint64 top = 0;
+            auto store = [&](const questionfile::record &q) {
+                // One line that cannot be stored is passed over like one that
+                // cannot be read; the others are stored all the same.
+                session.exec(QStringLiteral("SAVEPOINT oneline"));
+                try {
+                    into.insert(q, QStringLiteral("line %1").arg(q.line));
+                    session.exec(QStringLiteral("RELEASE oneline"));
+                    ++report.added;
+                } catch (const apperror &e) {
+                    session.exec(QStringLiteral("ROLLBACK TO oneline"));
+                    session.exec(QStringLiteral("RELEASE oneline"));
+                    report.errors << QStringLiteral("line %1: %2").arg(q.line).arg(e.message());
+                }
+            };
+            questionfile::record q;
+            QString error;
+            while (file.next(q, error)) {
+                if (!error.isEmpty()) {
+                    report.errors << error;
+                    continue;
+                }
+                const QStringList wrong = problems(q, described);
+                if (!wrong.isEmpty()) {
+                    for (const QString &problem : wrong)
+                        report.errors << QStringLiteral("line %1: %2").arg(q.line).arg(problem);
+                    continue;
+                }
+                if (isown(q.vocabid) && leaveout.contains(q.vocabid))
+                    continue;
+                if (isown(q.vocabid) && taken.contains(q.vocabid)) {
+                    ++report.unchanged;
+                    continue;
+                }
+                if (q.entrydate.isEmpty())
+                    q.entrydate = QDate::currentDate().toString(Qt::ISODate);
+                if (!isown(q.vocabid)) {
+                    renumber << q;
+                    continue;
+                }
+                taken.insert(q.vocabid);
+                top = qMax(top, q.vocabid);
+                store(q);
+            }
+            for (questionfile::record &r : renumber) {
+                r.vocabid = newnumber(session);
+                store(r);
+            }
+            // Numbers kept from the file must not be handed out again.
+            if (top > 0)
+                session.exec(
+                    QStringLiteral("INSERT INTO nxtval (tablename, curval) VALUES (?, ?) "
+                                   "ON CONFLICT (tablename) DO UPDATE SET curval = max(curval, "
+                                   "excluded.curval)"),
+                    {counter, top - firstownid});
+        });
+    } catch (const apperror &e) {
+        report.added = report.unchanged = 0;
+        report.failure = storagecause(e);
+        return report;
+    }
+    report.stored = true;
+    if (!report.errors.isEmpty()) {
+        // The lines that did not come back stay in a copy that nothing
+        // replaces; the file itself is then written from the bank, so that
+        // what it holds is what the bank holds.
+        report.keptas = mirror::keepcopy(mirrorfile());
+        if (!report.keptas.isEmpty()) {
+            QSet<qint64> gone = leaveout;
+            const QHash<qint64, int> held = mirrorids();
+            for (auto it = held.cbegin(); it != held.cend(); ++it)
+                gone.insert(it.key());
+            report.failure = writemirror(session, gone);
+        }
+    }
+    return report;
+}
+
+importreport finishchange(datasession &session)
+{
+    if (!mirror::changemarked(mirrorfile())) {
+        importreport none;
+        none.stored = true;
+        return none;
+    }
+    const QSet<qint64> removed = mirror::changeremoves(mirrorfile());
+    importreport report = readmirror(session, removed);
+    if (!report.stored)
+        return report;
+    const QString written = writemirror(session, removed);
+    if (written.isEmpty())
+        mirror::unmarkchange(mirrorfile());
+    else if (report.failure.isEmpty())
+        report.failure = written;
+    return report;
+}
+
+QString mirrorproblemmessage(const importreport &report)
+{
+    QStringList shown = report.errors.mid(0, 5);
+    if (report.errors.size() > shown.size())
+        shown << QStringLiteral("...");
+    QString text =
+        report.added > 0
+            ? QStringLiteral("The database was restored, and %1 of your own questions came back "
+                             "from %2. These lines could not be read and were passed over:")
+                  .arg(report.added)
+                  .arg(mirrorname())
+            : QStringLiteral("The database was restored, but your own questions could not be "
+                             "read back from %1:")
+                  .arg(mirrorname());
+    if (!shown.isEmpty())
+        text += QLatin1Char('\n') + shown.join(QLatin1Char('\n'));
+    if (!report.failure.isEmpty())
+        text += QLatin1Char('\n') + report.failure;
+    if (!report.keptas.isEmpty())
+        text += QStringLiteral("\nThe file as it was is kept as %1; correct it and import it from "
+                               "\"Tools\" > \"Question Bank...\".")
+                    .arg(QDir::toNativeSeparators(report.keptas));
+    else
+        text += QStringLiteral("\nThe file is kept as it is.");
+    return text;
+}
+
+QString storepicture(const QString &source)
+{
+    const QString suffix = QFileInfo(source).suffix().toLower();
+    static const QStringList shown = {QStringLiteral("png"), QStringLiteral("jpg"),
+                                      QStringLiteral("jpeg"), QStringLiteral("gif"),
+                                      QStringLiteral("bmp")};
+    if (!shown.contains(suffix))
+        return {};
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = in.readAll();
+    const QString name =
+        QStringLiteral("own-") +
+        QString::fromLatin1(
+            QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex().left(16)) +
+        QLatin1Char('.') + suffix;
+    QDir folder(QDir::current().filePath(QStringLiteral("Attachment")));
+    if (!folder.exists() && !QDir::current().mkpath(QStringLiteral("Attachment")))
+        return {};
+    QSaveFile out(folder.filePath(name));
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(data);
+    return out.commit() ? name : QString();
+}
+
+} // namespace ownquestions
+
+namespace {
+
+QString questions(int n)
+{
+    return n == 1 ? QStringLiteral("1 question") : QStringLiteral("%1 questions").arg(n);
+}
+
+} // namespace
+
+QString ownquestions::importedtext(const importreport &report, const QString &path)
+{
+    QString text = QStringLiteral("Imported %1 from %2")
+                       .arg(questions(report.added), QDir::toNativeSeparators(path));
+    if (report.unchanged == 1)
+        text += QStringLiteral("; 1 was already in the bank");
+    else if (report.unchanged > 1)
+        text += QStringLiteral("; %1 were already in the bank").arg(report.unchanged);
+    return text + QLatin1Char('.');
+}
+
+QString ownquestions::exportedtext(int count, const QString &path)
+{
+    return QStringLiteral("Exported %1 to %2.")
+        .arg(questions(count), QDir::toNativeSeparators(path));
+}

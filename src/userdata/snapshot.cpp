@@ -1,0 +1,455 @@
+#include "userdata/snapshot.h"
+
+#include "database/database.h"
+#include "userdata/ownquestions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace snapshot {
+
+namespace {
+
+const QString prefix = QStringLiteral("ZentrelData-");
+const QString suffix = QStringLiteral(".db");
+const QString stampformat = QStringLiteral("yyyyMMdd-HHmmss-zzz");
+// A copy under way carries this ending until it is whole.
+const QString partsuffix = QStringLiteral(".part");
+// A partial copy this old was left by a process that died while making it.
+constexpr qint64 stalepartseconds = 600;
+
+// One SQLite connection, closed however the function that opened it ends.
+class connection
+{
+public:
+    connection(const QString &path, int flags)
+    {
+        mcode = sqlite3_open_v2(QFile::encodeName(path).constData(), &mdb, flags, nullptr);
+        if (mdb)
+            sqlite3_busy_timeout(mdb, 5000);
+    }
+    ~connection() { sqlite3_close_v2(mdb); }
+    connection(const connection &) = delete;
+    connection &operator=(const connection &) = delete;
+
+    sqlite3 *db() const { return mdb; }
+    bool isopen() const { return mcode == SQLITE_OK; }
+
+    // The first column of the first row, or nothing when the statement fails.
+    std::optional<QString> first(const char *sql, qint64 bound = 0, bool bind = false) const
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(mdb, sql, -1, &statement, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        if (bind)
+            sqlite3_bind_int64(statement, 1, bound);
+        std::optional<QString> value;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+            value = QString::fromUtf8(text ? text : "");
+        }
+        sqlite3_finalize(statement);
+        return value;
+    }
+
+private:
+    sqlite3 *mdb = nullptr;
+    int mcode = SQLITE_CANTOPEN;
+};
+
+// What a failed file operation means to the user.
+QString cause(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("The disk is full.");
+    case EROFS:
+        return QStringLiteral("The disk is read-only.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("The folder may not be written to.");
+    case EIO:
+        return QStringLiteral("The disk reported an error.");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
+    }
+}
+
+// The same for a failed SQLite call on `db`.
+QString cause(sqlite3 *db, int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return cause(ENOSPC);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The data is in use by another program.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("The data is damaged.");
+    default:
+        break;
+    }
+    if (db && sqlite3_system_errno(db) != 0)
+        return cause(sqlite3_system_errno(db));
+    return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)) + QLatin1Char('.');
+}
+
+// Writes what the file holds to the disk itself, not only to its cache: a
+// copy renamed into place before its blocks are on the disk could be found
+// empty after a power cut.
+int syncfile(const QString &path, bool directory)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | (directory ? O_DIRECTORY : 0));
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+bool samebytes(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) ||
+        !second.open(QIODevice::ReadOnly))
+        return false;
+    while (!first.atEnd()) {
+        const QByteArray block = first.read(1 << 16);
+        if (block.isEmpty() || block != second.read(block.size()))
+            return false;
+    }
+    return first.error() == QFileDevice::NoError && second.atEnd();
+}
+
+// Partial copies that a process left when it died making them.
+void removestaleparts(const QDir &dir)
+{
+    // By the clock, not by the moment the caller gives the copy: the files'
+    // own times are the clock's.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QFileInfoList parts =
+        dir.entryInfoList({QLatin1Char('.') + prefix + QStringLiteral("*") + partsuffix},
+                          QDir::Files | QDir::Hidden);
+    for (const QFileInfo &part : parts)
+        if (part.lastModified().secsTo(now) > stalepartseconds)
+            QFile::remove(part.absoluteFilePath());
+}
+
+// Every table the program's schema has; a copy without one of them is no
+// database of this program.
+bool hasschema(const connection &c)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(c.db(), "SELECT lower(name) FROM sqlite_master WHERE type = 'table'",
+                           -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    QSet<QString> tables;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        tables.insert(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+    const bool done = sqlite3_errcode(c.db()) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    if (!done)
+        return false;
+    for (const QString &table : database::checkedtables())
+        if (!tables.contains(table.toLower()))
+            return false;
+    return true;
+}
+
+bool passes(const QString &path, const char *check)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    const connection c(path, SQLITE_OPEN_READONLY);
+    if (!c.isopen())
+        return false;
+    const std::optional<QString> verdict = c.first(check);
+    return verdict && *verdict == QLatin1String("ok") && hasschema(c);
+}
+
+// The copies in `dir` by the moment each was taken, newest first; files of
+// other names are not copies.
+QList<QPair<QDateTime, QString>> copiesin(const QDir &dir)
+{
+    QList<QPair<QDateTime, QString>> files;
+    for (const QString &name :
+         dir.entryList({prefix + QStringLiteral("*") + suffix}, QDir::Files)) {
+        const QDateTime t = takenfromname(name);
+        if (t.isValid())
+            files << qMakePair(t, dir.filePath(name));
+    }
+    std::sort(files.begin(), files.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    return files;
+}
+
+} // namespace
+
+QString folder()
+{
+    // Wherever the data folder is, the copies stand beside it.
+    return QDir::cleanPath(QFileInfo(database::datafolder()).absolutePath() +
+                           QStringLiteral("/Backups"));
+}
+
+QString nameof(const QDateTime &when)
+{
+    return prefix + when.toUTC().toString(stampformat) + suffix;
+}
+
+QDateTime takenfromname(const QString &filename)
+{
+    if (!filename.startsWith(prefix) || !filename.endsWith(suffix))
+        return {};
+    const QString stamp = filename.mid(prefix.size(), filename.size() - prefix.size() -
+                                                          suffix.size());
+    QDateTime taken = QDateTime::fromString(stamp, stampformat);
+    if (!taken.isValid())
+        return {};
+    taken.setTimeSpec(Qt::UTC);
+    return taken.toLocalTime();
+}
+
+info describe(const QString &path)
+{
+    info i;
+    i.path = path;
+    i.taken = takenfromname(QFileInfo(path).fileName());
+    if (!QFileInfo(path).isFile())
+        return i;
+    const connection c(path, SQLITE_OPEN_READONLY);
+    if (!c.isopen())
+        return i;
+    const std::optional<QString> own =
+        c.first("SELECT count(*) FROM vocabbnk WHERE vocabid >= ?", ownquestions::firstownid, true);
+    const std::optional<QString> hasprogress = c.first(
+        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'pastresult'");
+    if (!own || !hasprogress)
+        return i;
+    // A copy made before the record of progress existed holds no past quiz.
+    const std::optional<QString> past = hasprogress->toInt() > 0
+                                            ? c.first("SELECT count(*) FROM pastresult")
+                                            : std::optional<QString>(QStringLiteral("0"));
+    if (!past)
+        return i;
+    i.ownquestions = own->toInt();
+    i.pastquizzes = past->toInt();
+    return i;
+}
+
+QString holdstext(const info &i)
+{
+    if (!i.readable())
+        return QStringLiteral("cannot be read");
+    return holdstext(i.ownquestions, i.pastquizzes);
+}
+
+QString holdstext(int ownquestions, int pastquizzes)
+{
+    auto counted = [](int n, const QString &one, const QString &many) {
+        return n == 1 ? QString(QStringLiteral("1 ") + one)
+                      : QString(QString::number(n) + QLatin1Char(' ') + many);
+    };
+    return counted(ownquestions, QStringLiteral("own question"), QStringLiteral("own questions")) +
+           QStringLiteral(" and ") +
+           counted(pastquizzes, QStringLiteral("past quiz"), QStringLiteral("past quizzes"));
+}
+
+QString takentext(const info &i)
+{
+    return QLocale(QLocale::English).toString(i.taken, QStringLiteral("d MMMM yyyy, HH:mm"));
+}
+
+QList<info> list()
+{
+    QList<info> copies;
+    for (const auto &file : copiesin(QDir(folder())))
+        copies << describe(file.second);
+    return copies;
+}
+
+bool sound(const QString &path)
+{
+    return passes(path, "PRAGMA integrity_check");
+}
+
+QList<QDateTime> kept(QList<QDateTime> taken, const QDateTime &now)
+{
+    std::sort(taken.begin(), taken.end(), std::greater<>());
+    QList<QDateTime> keep;
+    QSet<QDate> days;
+    const QDate today = now.toLocalTime().date();
+    const QDate firstday = today.addDays(-(dayskept - 1));
+    for (qsizetype i = 0; i < taken.size(); ++i) {
+        const QDateTime &t = taken.at(i);
+        const QDate day = t.toLocalTime().date();
+        const bool daily = day >= firstday && day <= today && !days.contains(day);
+        if (day >= firstday && day <= today)
+            days.insert(day);
+        // The copy just made is kept whatever the others' dates say, so a
+        // clock that was once set wrong cannot make every new copy go.
+        if (i < newestkept || daily || t == now)
+            keep << t;
+    }
+    return keep;
+}
+
+void prune(const QDateTime &now)
+{
+    const QList<QPair<QDateTime, QString>> files = copiesin(QDir(folder()));
+    QList<QDateTime> taken;
+    for (const auto &file : files)
+        taken << file.first;
+    const QList<QDateTime> keep = kept(taken, now);
+    for (const auto &file : std::as_const(files))
+        if (!keep.contains(file.first))
+            QFile::remove(file.second);
+}
+
+result take(const QDateTime &when)
+{
+    result r;
+    const QString container = database::containerpath();
+    if (!QFileInfo(container).isFile()) {
+        r.error = QStringLiteral("There is no database to copy.");
+        return r;
+    }
+    const QString at = folder();
+    if (!QFileInfo(at).isDir() && ::mkdir(QFile::encodeName(at).constData(), 0777) != 0 &&
+        errno != EEXIST) {
+        r.error = cause(errno);
+        return r;
+    }
+    const QDir dir(at);
+    removestaleparts(dir);
+
+    // A name of this process's own, so that the command line and the
+    // program running beside it never write into each other's copy.
+    static int counter = 0;
+    const QString part = dir.filePath(QLatin1Char('.') + prefix +
+                                      QString::number(QCoreApplication::applicationPid()) +
+                                      QLatin1Char('-') + QString::number(++counter) + partsuffix);
+    QFile::remove(part);
+    auto fail = [&](const QString &why) {
+        QFile::remove(part);
+        r.error = why;
+        return r;
+    };
+
+    {
+        // VACUUM INTO reads the database in one read transaction, so the copy
+        // is consistent even while another connection writes.
+        const connection source(container, SQLITE_OPEN_READWRITE);
+        if (!source.isopen())
+            return fail(cause(source.db(), sqlite3_errcode(source.db())));
+        // A damaged database copies into a well-formed file that lacks
+        // what the damage took: such a copy must never push a sound one out.
+        if (const std::optional<QString> verdict = source.first("PRAGMA quick_check");
+            !verdict || *verdict != QLatin1String("ok"))
+            return fail(verdict ? QStringLiteral("The data is damaged.")
+                                : cause(source.db(), sqlite3_extended_errcode(source.db())));
+        sqlite3_stmt *statement = nullptr;
+        int code = sqlite3_prepare_v2(source.db(), "VACUUM INTO ?", -1, &statement, nullptr);
+        if (code == SQLITE_OK) {
+            const QByteArray target = QFile::encodeName(part);
+            sqlite3_bind_text(statement, 1, target.constData(), int(target.size()),
+                              SQLITE_TRANSIENT);
+            code = sqlite3_step(statement);
+        }
+        sqlite3_finalize(statement);
+        if (code != SQLITE_DONE)
+            return fail(cause(source.db(), sqlite3_extended_errcode(source.db())));
+    }
+    // Read back before it may stand as a copy: a write the disk lost
+    // shows here.
+    if (!passes(part, "PRAGMA quick_check"))
+        return fail(QStringLiteral("The copy could not be read back whole."));
+    if (const int error = syncfile(part, false))
+        return fail(cause(error));
+
+    // Nothing changed since the newest copy: it already holds this.
+    const QList<QPair<QDateTime, QString>> copies = copiesin(dir);
+    if (!copies.isEmpty() && samebytes(part, copies.first().second)) {
+        QFile::remove(part);
+        r.ok = true;
+        r.unchanged = true;
+        r.path = copies.first().second;
+        return r;
+    }
+
+    QDateTime stamp = when;
+    while (QFileInfo::exists(dir.filePath(nameof(stamp))))
+        stamp = stamp.addMSecs(1);
+    const QString final = dir.filePath(nameof(stamp));
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(final).constData()) !=
+        0)
+        return fail(cause(errno));
+    r.path = final;
+    // The rename itself must reach the disk, or a power cut could lose the
+    // copy that retention has let the older ones go for.
+    if (const int error = syncfile(at, true)) {
+        r.error = cause(error);
+        return r;
+    }
+    r.ok = true;
+    prune(stamp);
+    return r;
+}
+
+QString failedmessage(const result &r)
+{
+    return QStringLiteral("Your data is stored, but its backup in %1 could not be made. %2")
+        .arg(QDir::toNativeSeparators(folder()), r.error);
+}
+
+result restoreinto(const QString &copy, const QString &container)
+{
+    result r;
+    r.path = copy;
+    if (!sound(copy)) {
+        r.error = QStringLiteral("The backup is damaged.");
+        return r;
+    }
+    const connection source(copy, SQLITE_OPEN_READONLY);
+    const connection target(container, SQLITE_OPEN_READWRITE);
+    if (!source.isopen() || !target.isopen()) {
+        r.error = cause(target.db(), sqlite3_errcode(target.db()));
+        return r;
+    }
+    // One step copies every page under one write lock of the target: the
+    // other connections see either the data before or the restored data.
+    sqlite3_backup *backup = sqlite3_backup_init(target.db(), "main", source.db(), "main");
+    if (!backup) {
+        r.error = cause(target.db(), sqlite3_extended_errcode(target.db()));
+        return r;
+    }
+    const int code = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (code != SQLITE_DONE) {
+        r.error = cause(target.db(), code);
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+} // namespace snapshot
