@@ -60,12 +60,14 @@ question loadquestion(datasession &session, qint64 vocabid)
     question q;
     q.vocabid = vocabid;
     const QVariantMap b = session.first(
-        QStringLiteral("SELECT vocabulary, optiona, optionb, optionc, optiond, aiscorrect, "
-                       "biscorrect, ciscorrect, discorrect FROM vocabbnk WHERE vocabid = ?"),
+        QStringLiteral(
+            "SELECT vocabulary, optiona, optionb, optionc, optiond, aiscorrect, "
+            "biscorrect, ciscorrect, discorrect, meaning FROM vocabbnk WHERE vocabid = ?"),
         {vocabid});
     const char *opts[] = {"optiona", "optionb", "optionc", "optiond"};
     const char *flags[] = {"aiscorrect", "biscorrect", "ciscorrect", "discorrect"};
     q.text = b.value(QStringLiteral("vocabulary")).toString().trimmed();
+    q.explanation = b.value(QStringLiteral("meaning")).toString().trimmed();
     for (int i = 0; i < 4; ++i) {
         q.options[i] = b.value(QLatin1String(opts[i])).toString().trimmed();
         q.flags[i] = b.value(QLatin1String(flags[i])).toInt();
