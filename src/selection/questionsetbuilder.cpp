@@ -246,7 +246,11 @@ startoutcome buildquestionset(datasession &s, const startinputs &in)
     QList<qint64> ids;
     try {
         ids = drawcandidates(s, search, qMax(in.maxque, qMax(in.minque, 1)));
-    } catch (const apperror &) {
+    } catch (const apperror &e) {
+        // Data in use by another program or a failing disk is not a search
+        // that found nothing.
+        if (e.kind() != trouble::program)
+            throw;
         return refuse(nomatchmessage, keywordsbox);
     }
     startoutcome out;
@@ -331,7 +335,7 @@ startoutcome buildquestionset(datasession &s, const startinputs &in)
             {QStringLiteral("testque"), QStringLiteral("testdetails"), QStringLiteral("vocabbnk")});
         startoutcome failed;
         failed.result = startoutcome::failed;
-        failed.message = notstoredmessage(done.error);
+        failed.message = notstoredmessage(done);
         failed.focus = yearlist;
         failed.command = out.command;
         return failed;
@@ -361,6 +365,14 @@ QString notstoredmessage(const QString &databaseerror)
 {
     return QStringLiteral("The quiz could not be stored, so it has not started.\n\n") +
            databaseerror;
+}
+
+QString notstoredmessage(const commitresult &failed)
+{
+    if (failed.kind != trouble::program)
+        return troublemessage(failed.kind,
+                              QStringLiteral("The quiz could not be stored, so it has not started."));
+    return notstoredmessage(failed.error);
 }
 
 QString greetingtext(const QString &username)
