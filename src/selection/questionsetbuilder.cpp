@@ -8,6 +8,7 @@
 #include "selection/criteriafile.h"
 #include "selection/keywordsearch.h"
 
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
@@ -203,7 +204,36 @@ qint64 appendcriteria(datasession &session, bool istest, const QString &testtype
     return id;
 }
 
+namespace {
+
+startoutcome build(datasession &s, const startinputs &in);
+
+} // namespace
+
 startoutcome buildquestionset(datasession &s, const startinputs &in)
+{
+    // The data in use by another program, or a disk that will not take the
+    // quiz, on the way to it (its numbers are handed out at once): the quiz
+    // has not started and the user is told why, as for a failed commit.
+    try {
+        return build(s, in);
+    } catch (const apperror &e) {
+        if (e.kind() == trouble::program)
+            throw;
+        s.discard(
+            {QStringLiteral("testque"), QStringLiteral("testdetails"), QStringLiteral("vocabbnk")});
+        startoutcome failed;
+        failed.result = startoutcome::failed;
+        failed.message = troublemessage(
+            e.kind(), QStringLiteral("The quiz could not be stored, so it has not started."));
+        failed.focus = yearlist;
+        return failed;
+    }
+}
+
+namespace {
+
+startoutcome build(datasession &s, const startinputs &in)
 {
     const QString testfilter = QStringLiteral("testfilter");
     const QString byfilter = QStringLiteral("filterid = ?");
@@ -351,7 +381,10 @@ startoutcome buildquestionset(datasession &s, const startinputs &in)
     file.time = in.time;
     file.range = in.rangecaption;
     file.music = in.music;
-    writecriteriafile(file);
+    // A file that cannot be written (a full disk) must not leave the
+    // criteria of an earlier quiz to pass for this one's.
+    if (!writecriteriafile(file))
+        QFile::remove(criteriafilepath());
 
     out.result = startoutcome::started;
     out.qid = qid;
@@ -360,6 +393,8 @@ startoutcome buildquestionset(datasession &s, const startinputs &in)
     out.drawn = drawn;
     return out;
 }
+
+} // namespace
 
 QString notstoredmessage(const QString &databaseerror)
 {

@@ -9,9 +9,12 @@
 #include "platform/folderlock.h"
 #include "questionbank/commandline.h"
 #include "userdata/ownquestions.h"
+#include "selection/bank.h"
 #include "selection/criteriafile.h"
+#include "selection/questionsetbuilder.h"
 #include "selection/registerforms.h"
 #include "shell/errlog.h"
+#include "shell/datacheck.h"
 #include "shell/errorreport.h"
 #include "shell/formlauncher.h"
 #include "shell/frmerrlog.h"
@@ -163,6 +166,8 @@ QStringList hiddenandall(const QString &folder)
 
 } // namespace
 
+using namespace selection;
+
 class tst_troubles : public QObject
 {
     Q_OBJECT
@@ -179,6 +184,11 @@ private slots:
     void a_read_only_folder_is_named_so_and_export_still_works();
     void a_form_that_meets_a_trouble_stays_closed_and_the_program_runs_on_data();
     void a_form_that_meets_a_trouble_stays_closed_and_the_program_runs_on();
+    void a_quiz_start_that_meets_a_trouble_says_so_and_stores_nothing_data();
+    void a_quiz_start_that_meets_a_trouble_says_so_and_stores_nothing();
+    void troubles_are_told_and_faults_of_the_program_end_it_data();
+    void troubles_are_told_and_faults_of_the_program_end_it();
+    void the_program_waits_its_turn_while_a_command_works_on_its_folder();
     void the_criteria_file_is_replaced_only_by_a_whole_one();
     void an_error_log_that_cannot_be_written_loses_no_report();
     void a_half_written_report_is_taken_back_from_the_log();
@@ -474,6 +484,118 @@ void tst_troubles::a_form_that_meets_a_trouble_stays_closed_and_the_program_runs
                               {false, false, false, false, false, false, false, 1});
     QVERIFY(form);
     QCOMPARE(mmessages->messages().size(), 1);
+}
+
+void tst_troubles::a_quiz_start_that_meets_a_trouble_says_so_and_stores_nothing_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("data held by another program") << true
+                                                  << "The quiz data is in use by another program.";
+    QTest::newRow("full disk") << false << "The disk is full.";
+}
+
+void tst_troubles::a_quiz_start_that_meets_a_trouble_says_so_and_stores_nothing()
+{
+    QFETCH(bool, held);
+    QFETCH(QString, told);
+    addbankquestions(*mfolder, 1983, 12, 1);
+    datasession s;
+    startinputs in;
+    in.format = loadformat(s, 1);
+    in.time = 30;
+    in.minque = 1;
+    in.maxque = 10;
+    in.actualtime = 30;
+    in.rangecaption = QStringLiteral("( 15 - 60 Seconds)");
+    in.criteriadatetime = QDateTime(QDate(2026, 3, 14), QTime(10, 30));
+    in.filterid = appendcriteria(s, true, in.format.testtype, in.criteriadatetime);
+    selection::criteriafile older;
+    older.keywords = QStringLiteral("an earlier quiz");
+    QVERIFY(selection::writecriteriafile(older));
+    const QByteArray criteria = filebytes(selection::criteriafilepath());
+
+    startoutcome out;
+    {
+        std::unique_ptr<holder> other;
+        if (held) {
+            other = std::make_unique<holder>(mfolder->dbpath(), holder::exclusive);
+            QVERIFY(other->held());
+        }
+        std::unique_ptr<fulldisk> disk;
+        if (!held)
+            disk = std::make_unique<fulldisk>(512);
+        try {
+            out = buildquestionset(s, in);
+        } catch (const apperror &e) {
+            QFAIL(qPrintable(QStringLiteral("the start ended in an error: ") + e.message()));
+        }
+    }
+    QCOMPARE(out.result, startoutcome::failed);
+    QVERIFY2(out.message.startsWith(told), qPrintable(out.message));
+    QVERIFY(out.message.contains(QStringLiteral("has not started")));
+    for (const char *table : {"testque", "testdetails"})
+        QCOMPARE(peek(*mfolder, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
+                     .toInt(),
+                 0);
+    QCOMPARE(filebytes(selection::criteriafilepath()), criteria);
+    // With the trouble gone, OK again starts the quiz.
+    const startoutcome again = buildquestionset(s, in);
+    QCOMPARE(again.result, startoutcome::started);
+}
+
+void tst_troubles::troubles_are_told_and_faults_of_the_program_end_it_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("in use") << int(trouble::busy) << "The quiz data is in use by another program.";
+    QTest::newRow("disk full") << int(trouble::diskfull) << "The disk is full.";
+    QTest::newRow("read-only") << int(trouble::readonly) << "The program folder or its data is read-only";
+    QTest::newRow("disk error") << int(trouble::ioerror) << "The disk reported an error";
+    QTest::newRow("a fault of the program") << int(trouble::program) << "";
+}
+
+void tst_troubles::troubles_are_told_and_faults_of_the_program_end_it()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, told);
+    errlog::setfacts(std::make_unique<fixedfacts>());
+    errlog::install();
+    // What reaches the event loop, as from a click whose work failed.
+    errorinfo error{5, QStringLiteral("Statement failed"), {}, QStringLiteral("somewhere"), 3};
+    error.kind = trouble(kind);
+    errlog::report(error);
+    auto *dialog = formlauncher::findopen(QStringLiteral("frmerrlog"));
+    if (trouble(kind) == trouble::program) {
+        QVERIFY(dialog);
+        QVERIFY(mmessages->messages().isEmpty());
+        QVERIFY(QFileInfo(errlog::logpath()).size() > 0);
+        qobject_cast<frmerrlog *>(dialog)->closeclick();
+        return;
+    }
+    QVERIFY(!dialog);
+    QVERIFY(!errlog::ignoring());
+    QCOMPARE(mmessages->messages().size(), 1);
+    QVERIFY2(mmessages->texts().first().startsWith(told), qPrintable(mmessages->texts().first()));
+    QVERIFY(!QFileInfo::exists(errlog::logpath()));
+}
+
+void tst_troubles::the_program_waits_its_turn_while_a_command_works_on_its_folder()
+{
+    const QByteArray before = filebytes(mfolder->dbpath());
+    // A command on this folder runs (here: holds the folder's marker).
+    folderlock command(mfolder->path());
+    QCOMPARE(command.take(), folderlock::result::taken);
+    child program(*mfolder);
+    program.mprocess.start();
+    QVERIFY(program.mprocess.waitForFinished(20000));
+    QCOMPARE(program.mprocess.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.mprocess.exitCode(), 0);
+    QCOMPARE(program.messages(),
+             QStringList{QStringLiteral("3|") +
+                         QString(datacheck::busymessage()).replace(QLatin1Char('\n'),
+                                                                    QStringLiteral("\\n"))});
+    QCOMPARE(filebytes(mfolder->dbpath()), before);
 }
 
 void tst_troubles::the_criteria_file_is_replaced_only_by_a_whole_one()
