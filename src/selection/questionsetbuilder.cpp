@@ -9,7 +9,6 @@
 #include "selection/keywordsearch.h"
 
 #include <QFile>
-#include <QHash>
 #include <QLocale>
 #include <QSet>
 
