@@ -6,18 +6,19 @@
 #include "questionbank/frmquestionedit.h"
 #include "questionbank/named.h"
 #include "questionbank/questionbankmodel.h"
-#include "userdata/ownquestions.h"
 #include "selection/keywordsearch.h"
 #include "shell/globals.h"
 #include "shell/helpkey.h"
 #include "shell/keepbackup.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
+#include "userdata/ownquestions.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTableView>
@@ -176,7 +177,58 @@ frmquestionbank::frmquestionbank(QWidget *parent) : myform(parent)
 void frmquestionbank::reload()
 {
     mmodel->forget();
+    mstamp = bankstamp();
     refresh();
+}
+
+QString frmquestionbank::bankstamp()
+{
+    const QVariantMap row =
+        session().first(QStringLiteral("SELECT count(*) AS n, coalesce(sum(vocabid), 0) AS s, "
+                                       "coalesce(max(vocabid), 0) AS m FROM vocabbnk"));
+    return QStringLiteral("%1/%2/%3")
+        .arg(row.value(QStringLiteral("n")).toString(), row.value(QStringLiteral("s")).toString(),
+             row.value(QStringLiteral("m")).toString());
+}
+
+bool frmquestionbank::event(QEvent *event)
+{
+    // Questions imported from the command line while the form was open come
+    // into its list when the user comes back to it.
+    if (event->type() == QEvent::WindowActivate && !mstamp.isEmpty() && bankstamp() != mstamp)
+        reload();
+    return myform::event(event);
+}
+
+void frmquestionbank::shownew(qint64 top)
+{
+    // New questions are numbered above every number the bank had.
+    QList<qint64> added;
+    session().eachrow(QStringLiteral("SELECT vocabid FROM vocabbnk WHERE vocabid > ? ORDER BY "
+                                     "vocabid"),
+                      {top}, [&added](const qint64 *row) { added << row[0]; });
+    if (added.isEmpty())
+        return;
+    // The filters might hide them: the new questions are what the user
+    // wants to see now.
+    for (qint64 id : std::as_const(added))
+        if (mmodel->rowof(id) < 0) {
+            const QSignalBlocker quiet(txtFilter);
+            const QSignalBlocker still(cboYear);
+            txtFilter->clear();
+            cboYear->setCurrentIndex(0);
+            refresh();
+            break;
+        }
+    selectid(added.first());
+    QItemSelectionModel *chosen = grdQuestions->selectionModel();
+    for (qint64 id : std::as_const(added)) {
+        const int row = mmodel->rowof(id);
+        if (row >= 0)
+            chosen->select(mmodel->index(row, 0),
+                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    grdQuestions->scrollTo(mmodel->index(mmodel->rowof(added.first()), 0));
 }
 
 void frmquestionbank::refresh()
@@ -316,6 +368,8 @@ void frmquestionbank::importclick()
     const QString file = chooser()(this, false);
     if (file.isEmpty())
         return;
+    const qint64 top =
+        session().value(QStringLiteral("SELECT coalesce(max(vocabid), 0) FROM vocabbnk")).toLongLong();
     const ownquestions::importreport report = ownquestions::importfile(session(), file);
     if (report.errors.isEmpty() && !report.failure.isEmpty()) {
         if (report.stored)
@@ -338,6 +392,7 @@ void frmquestionbank::importclick()
         return;
     }
     reload();
+    shownew(top);
     messagebox::information(ownquestions::importedtext(report, file), this);
     if (report.added > 0)
         keepbackup(this);
@@ -351,9 +406,9 @@ void frmquestionbank::exportclick()
     int count = 0;
     QString cause;
     if (!ownquestions::exportfile(session(), file, &count, &cause)) {
-        messagebox::stop(QStringLiteral("%1 cannot be written. %2")
-                             .arg(QDir::toNativeSeparators(file), cause),
-                         this);
+        messagebox::stop(
+            QStringLiteral("%1 cannot be written. %2").arg(QDir::toNativeSeparators(file), cause),
+            this);
         return;
     }
     messagebox::information(ownquestions::exportedtext(count, file), this);

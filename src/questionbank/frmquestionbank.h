@@ -57,8 +57,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    // What the bank holds, in short, to tell whether it changed behind the
+    // form's back.
+    QString bankstamp();
+    // Shows and selects the questions numbered above `top`, the highest
+    // number before an import.
+    void shownew(qint64 top);
+    QString mstamp;
     void openeditor(const questionfile::record &q);
     void currentchanged();
     void searchprogressed();
