@@ -600,6 +600,12 @@ importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
     report.errors = file.fileerrors();
     const lookups described = readlookups(session);
     QSet<qint64> taken = ownids(session);
+    // The file is written at every change of the bank, so after a restore
+    // from a backup it is the newer of the two: a question changed since the
+    // backup was made comes back as the file has it. While a change is
+    // marked, the bank holds what the file has yet to, and stays as it is.
+    const QSet<qint64> inbank = mirror::changemarked(mirrorfile()) ? QSet<qint64>() : taken;
+    QSet<qint64> fromfile;
     try {
         intransaction(session, [&] {
             questionfile::inserter into(session.db());
@@ -607,11 +613,14 @@ importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
             // file) get new numbers once every kept number is known.
             QList<questionfile::record> renumber;
             qint64 top = 0;
-            auto store = [&](const questionfile::record &q) {
+            auto store = [&](const questionfile::record &q, bool replace = false) {
                 // One line that cannot be stored is passed over like one that
-                // cannot be read; the others are stored all the same.
+                // cannot be read; the others are stored all the same, and a
+                // question it was to replace stays.
                 session.exec(QStringLiteral("SAVEPOINT oneline"));
                 try {
+                    if (replace)
+                        removerows(session, q.vocabid);
                     into.insert(q, QStringLiteral("line %1").arg(q.line));
                     session.exec(QStringLiteral("RELEASE oneline"));
                     ++report.added;
@@ -636,6 +645,20 @@ importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
                 }
                 if (isown(q.vocabid) && leaveout.contains(q.vocabid))
                     continue;
+                if (isown(q.vocabid) && inbank.contains(q.vocabid) &&
+                    !fromfile.contains(q.vocabid)) {
+                    fromfile.insert(q.vocabid);
+                    questionfile::record stored = question(session, q.vocabid);
+                    stored.line = q.line;
+                    if (q.entrydate.isEmpty())
+                        stored.entrydate.clear();
+                    if (stored == q) {
+                        ++report.unchanged;
+                    } else {
+                        store(q, true);
+                    }
+                    continue;
+                }
                 if (isown(q.vocabid) && taken.contains(q.vocabid)) {
                     ++report.unchanged;
                     continue;

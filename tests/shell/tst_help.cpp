@@ -21,6 +21,7 @@
 #include "shell/frmchangeuser.h"
 #include "shell/frmerrlog.h"
 #include "shell/frmhelp.h"
+#include "shell/frmrestore.h"
 #include "shell/frmshutdown.h"
 #include "shell/frmstart.h"
 #include "shell/frmuser.h"
@@ -204,6 +205,8 @@ QWidget *tst_help::openform(const QString &which)
         w = new frmabout;
     else if (which == QLatin1String("my progress"))
         w = new frmprogress(QStringLiteral("Guest"));
+    else if (which == QLatin1String("restore from a backup"))
+        w = new frmrestore;
     else if (which == QLatin1String("error dialog"))
         w = new frmerrlog(errorinfo{});
     else if (which == QLatin1String("quiz criteria"))
@@ -346,6 +349,8 @@ void tst_help::f1_on_each_form_opens_its_topic_data()
     QTest::newRow("question editor")
         << QStringLiteral("question editor") << 0 << int(frmquestionedit::helptopic);
     QTest::newRow("header and footer") << QStringLiteral("header and footer") << 0 << 7;
+    QTest::newRow("restore from a backup")
+        << QStringLiteral("restore from a backup") << 0 << int(frmrestore::helptopic);
     // These go straight to their preview.
     QTest::newRow("question list") << QStringLiteral("question list") << -1 << 35;
     QTest::newRow("question list by year") << QStringLiteral("question list by year") << -1 << 35;

@@ -11,7 +11,6 @@
 #include "questionbank/commandline.h"
 #include "questionbank/frmquestionbank.h"
 #include "questionbank/frmquestionedit.h"
-#include "userdata/ownquestions.h"
 #include "questionbank/registerforms.h"
 #include "quiz/frmoptions.h"
 #include "quiz/quizdata.h"
@@ -23,6 +22,7 @@
 #include "shell/programend.h"
 #include "support/childprogram.h"
 #include "support/filebytes.h"
+#include "userdata/ownquestions.h"
 #include "userdata/snapshot.h"
 
 #include <QLabel>
