@@ -78,9 +78,9 @@ QString selectquestions()
 
 // The columns of selectquestions(), in its order.
 const char *const questioncolumns[] = {
-    "vocabid",  "vocabulary", "optiona",  "optionb", "optionc",    "optiond",
-    "aiscorrect", "biscorrect", "ciscorrect", "discorrect", "meaning", "filepath",
-    "entrydate", "year", "category", "difficulty", "hint", "team", "player"};
+    "vocabid",    "vocabulary", "optiona",    "optionb", "optionc",  "optiond",   "aiscorrect",
+    "biscorrect", "ciscorrect", "discorrect", "meaning", "filepath", "entrydate", "year",
+    "category",   "difficulty", "hint",       "team",    "player"};
 
 template <typename Value> questionfile::record fromvalues(Value value)
 {
@@ -312,8 +312,8 @@ QString mirrorname()
 QSet<qint64> ownids(datasession &session)
 {
     QSet<qint64> ids;
-    session.eachrow(QStringLiteral("SELECT vocabid FROM vocabbnk WHERE vocabid >= ?"),
-                    {firstownid}, [&](const qint64 *c) { ids.insert(c[0]); });
+    session.eachrow(QStringLiteral("SELECT vocabid FROM vocabbnk WHERE vocabid >= ?"), {firstownid},
+                    [&](const qint64 *c) { ids.insert(c[0]); });
     return ids;
 }
 
@@ -337,8 +337,7 @@ QHash<qint64, int> mirrorids()
 // is, a change cut short before its mirror is written is finished at the
 // next start. Returns the outcome with its message set.
 template <typename F>
-outcome change(datasession &session, const QList<qint64> &removed, const QString &what,
-               F work)
+outcome change(datasession &session, const QList<qint64> &removed, const QString &what, F work)
 {
     outcome out;
     QString cause;
@@ -383,6 +382,24 @@ outcome save(datasession &session, questionfile::record q)
     q.question = q.question.trimmed();
     for (QString &o : q.options)
         o = o.trimmed();
+    // As on import, a question already in the bank is not stored a second
+    // time: a copy saved unchanged would be drawn twice into one quiz.
+    const QString same = identity(q);
+    bool twice = false;
+    session.eachrecord(QStringLiteral("SELECT vocabid, vocabulary, optiona, optionb, optionc, "
+                                      "optiond FROM vocabbnk WHERE vocabid <> ?"),
+                       {q.vocabid}, [&](const QSqlQuery &row) {
+                           questionfile::record other;
+                           other.question = row.value(1).toString();
+                           other.options = {row.value(2).toString(), row.value(3).toString(),
+                                            row.value(4).toString(), row.value(5).toString()};
+                           twice = twice || identity(other) == same;
+                       });
+    if (twice) {
+        out.message = QStringLiteral("The same question, with the same options, is already in "
+                                     "the bank. Change the question or its options first.");
+        return out;
+    }
     if (q.entrydate.isEmpty())
         q.entrydate = QDate::currentDate().toString(Qt::ISODate);
     out = change(session, {}, QStringLiteral("saved"), [&] {
@@ -582,8 +599,8 @@ QString writemirror(datasession &session, const QSet<qint64> &removed)
             .arg(lacking.first());
     }
     QString cause;
-    if (!writequestions(session, mirrorfile(), QStringLiteral("WHERE v.vocabid >= ?"),
-                        {firstownid}, nullptr, &cause))
+    if (!writequestions(session, mirrorfile(), QStringLiteral("WHERE v.vocabid >= ?"), {firstownid},
+                        nullptr, &cause))
         return QStringLiteral("%1 cannot be written. %2").arg(mirrorname(), cause);
     return {};
 }

@@ -139,8 +139,8 @@ private slots:
     void shift_f1_starts_whats_this_where_the_form_offers_it_data();
     void shift_f1_starts_whats_this_where_the_form_offers_it();
     void help_stays_shut_once_quitting_is_under_way();
-    void without_a_usable_help_file_help_is_silent_data();
-    void without_a_usable_help_file_help_is_silent();
+    void without_a_usable_help_file_help_says_it_is_missing_data();
+    void without_a_usable_help_file_help_says_it_is_missing();
 
 private:
     void startwindow();
@@ -669,7 +669,7 @@ void tst_help::help_stays_shut_once_quitting_is_under_way()
     resetquitting();
 }
 
-void tst_help::without_a_usable_help_file_help_is_silent_data()
+void tst_help::without_a_usable_help_file_help_says_it_is_missing_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("damaged");
@@ -680,7 +680,7 @@ void tst_help::without_a_usable_help_file_help_is_silent_data()
     QTest::newRow("Help > Contents, help file damaged") << QStringLiteral("menu") << true;
 }
 
-void tst_help::without_a_usable_help_file_help_is_silent()
+void tst_help::without_a_usable_help_file_help_says_it_is_missing()
 {
     QFETCH(QString, how);
     QFETCH(bool, damaged);
@@ -711,7 +711,10 @@ void tst_help::without_a_usable_help_file_help_is_silent()
     QVERIFY(!frmhelp::current());
     QVERIFY(!formlauncher::findopen(QStringLiteral("frmhelp")));
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
-    QVERIFY(mrec->messages().isEmpty());
+    QCOMPARE(mrec->messages().size(), 1);
+    QCOMPARE(mrec->messages().first().icon, QMessageBox::Critical);
+    QVERIFY2(mrec->messages().first().text.startsWith(QStringLiteral("The help is missing")),
+             qPrintable(mrec->messages().first().text));
     QVERIFY(user->isVisible());
     QCOMPARE(helpkey::instance().topic(), 24);
 }

@@ -149,7 +149,10 @@ void tst_backuptriggers::act(const QString &trigger)
         bank->newclick();
         auto *editor = bank->findChild<frmquestionedit *>();
         QVERIFY(editor);
-        const questionfile::record q = ownquestion();
+        // Another question than the one already stored: the same one again
+        // would be refused as a copy of it.
+        questionfile::record q = ownquestion();
+        q.question.replace(QStringLiteral("175 not out"), QStringLiteral("a century"));
         editor->findChild<myeditbox *>(QStringLiteral("txtQuestion"))->setPlainText(q.question);
         const char letters[] = {'A', 'B', 'C', 'D'};
         for (int i = 0; i < 4; ++i)
