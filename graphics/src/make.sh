@@ -133,20 +133,25 @@ EOF
 skin=blue
 jpg blue_mc_bg "$skin/muc/blue_mc_bg.jpg"
 
-# Letter boxes: cream at rest, lit green under the mouse.
+# Letter boxes: cream at rest, a neutral tint under the mouse; once a
+# question has closed, a green badge for the right answer and a red one for a
+# wrong choice.
 for letter in a b c d; do
   fill letterbox "inactive_$letter" LETTER="${letter^^}" FACE='#f3e9c6' RING='#d8cba0' INK="$NAVY"
-  fill letterbox "active_$letter" LETTER="${letter^^}" FACE='#66bb6a' RING='#ffffff' INK='#ffffff'
-  jpg "inactive_$letter" "$skin/muc/inactive box_$letter.jpg"
-  jpg "active_$letter" "$skin/muc/active box_$letter.jpg"
+  fill letterbox "active_$letter" LETTER="${letter^^}" FACE='#dde5f1' RING='#ffffff' INK="$NAVY"
+  fill letterbox "right_$letter" LETTER="${letter^^}" FACE='#2e7d32' RING='#c8e6c9' INK='#ffffff'
+  fill letterbox "wrong_$letter" LETTER="${letter^^}" FACE='#c62828' RING='#ffcdd2' INK='#ffffff'
+  for look in inactive active right wrong; do
+    jpg "${look}_$letter" "$skin/muc/$look box_$letter.jpg"
+  done
 done
 
 # Option boxes carry no text, so the four of each look are the same picture.
-jpg option_inactive "$skin/muc/inactive box_options_a.jpg"
-jpg option_active "$skin/muc/active box_options_a.jpg"
-for letter in b c d; do
-  cp "$out/$skin/muc/inactive box_options_a.jpg" "$out/$skin/muc/inactive box_options_$letter.jpg"
-  cp "$out/$skin/muc/active box_options_a.jpg" "$out/$skin/muc/active box_options_$letter.jpg"
+for look in inactive active right wrong; do
+  jpg "option_$look" "$skin/muc/$look box_options_a.jpg"
+  for letter in b c d; do
+    cp "$out/$skin/muc/$look box_options_a.jpg" "$out/$skin/muc/$look box_options_$letter.jpg"
+  done
 done
 
 for word in Question Score Time; do
@@ -156,8 +161,8 @@ gif caption_Question "$skin/display/question.gif" "$HEADER"
 gif caption_Score "$skin/display/score.gif" "$HEADER"
 gif caption_Time "$skin/display/time.gif" "$HEADER"
 
-# Next and Options: regular, hover (brighter), pressed (darker, sunk by a
-# pixel) and, for Next, disabled (grey).
+# Next, Results (Next at the end of a quiz) and Options: regular, hover
+# (brighter), pressed (darker, sunk by a pixel) and, for Next, disabled (grey).
 # file, label, label centre, font size, arrow, face, upper half, ink, sink
 while read -r file label x size arrow face shine ink dy; do
   right=none up=none
@@ -170,6 +175,9 @@ next_main       Next    39 15 right #2e7d32 #388e3c #ffffff 0
 next_roll       Next    39 15 right #43a047 #57b85b #ffffff 0
 next_hit        Next    39 15 right #1b5e20 #1b5e20 #e8f5e9 1
 next_blue_disab Next    39 15 right #7b8496 #858ea0 #c9ced8 0
+results_main    Results 38 13.5 right #2e7d32 #388e3c #ffffff 0
+results_roll    Results 38 13.5 right #43a047 #57b85b #ffffff 0
+results_hit     Results 38 13.5 right #1b5e20 #1b5e20 #e8f5e9 1
 options_main    Options 39 13.5 up    #3d5a8a #4a679a #ffffff 0
 options_roll    Options 39 13.5 up    #5174b0 #5f82bd #ffffff 0
 options_hit     Options 39 13.5 up    #2a4370 #2a4370 #dfe7f5 1

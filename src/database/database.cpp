@@ -1,5 +1,6 @@
 #include "database/database.h"
 
+#include "database/datasession.h"
 #include "platform/apperror.h"
 
 #include <QAtomicInteger>
@@ -10,6 +11,8 @@
 #include <QSqlQuery>
 
 #include <sqlite3.h>
+
+#include <atomic>
 
 namespace database {
 
@@ -47,6 +50,22 @@ QStringList alltables()
         all << t.toLower();
     all << QStringLiteral("snapcrd");
     return all;
+}
+
+namespace {
+
+std::atomic<long long> busywaitms{5000};
+
+} // namespace
+
+std::chrono::milliseconds busywait()
+{
+    return std::chrono::milliseconds(busywaitms.load());
+}
+
+void setbusywait(std::chrono::milliseconds wait)
+{
+    busywaitms.store(wait.count());
 }
 
 namespace {
@@ -89,9 +108,11 @@ QSqlDatabase connect(const QString &connection, const QString &path, bool mustex
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
-    // Several sessions of the one program may touch the file in turn; a short
-    // wait for a lock beats failing at once.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    // Several sessions of the one program, and the command line beside it,
+    // may touch the file in turn; a short wait for a lock beats failing at
+    // once.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") +
+                         QString::number(busywait().count()));
     if (mustexist && !QFileInfo(path).isFile())
         return db;
     if (db.open()) {
@@ -130,6 +151,33 @@ QString uniqueconnection(const QString &prefix)
     return prefix + QLatin1Char('-') + QString::number(counter.fetchAndAddRelaxed(1) + 1);
 }
 
+bool begin(QSqlDatabase db, QSqlError *error)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return true;
+    if (error)
+        *error = q.lastError().isValid() ? q.lastError() : db.lastError();
+    return false;
+}
+
+trouble troubleof(const QSqlDatabase &db, const QSqlError &error)
+{
+    int code = drivererror(error);
+    sqlite3 *handle = datasession::sqlitehandle(db);
+    // A failed commit carries no number of the driver's: the connection
+    // still holds it.
+    if (code == genericdberror && handle)
+        code = sqlite3_extended_errcode(handle);
+    return sqlitetrouble(code, handle ? sqlite3_system_errno(handle) : 0);
+}
+
+apperror dberror(const QSqlDatabase &db, const QSqlError &error, const QString &message,
+                 std::source_location where)
+{
+    return apperror(troubleof(db, error), message, drivererror(error), where);
+}
+
 void execute(QSqlDatabase db, const QString &sql, const QVariantList &params, const QString &where)
 {
     QSqlQuery q(db);
@@ -140,7 +188,7 @@ void execute(QSqlDatabase db, const QString &sql, const QVariantList &params, co
         ok = q.exec();
     }
     if (!ok)
-        throw apperror(where + QStringLiteral(": ") + q.lastError().text());
+        throw dberror(db, q.lastError(), where + QStringLiteral(": ") + q.lastError().text());
 }
 
 } // namespace database

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/apperror.h"
+
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <chrono>
+#include <source_location>
 
 // The database container: one SQLite file in the program folder's Data.
 namespace database {
@@ -18,6 +23,12 @@ QStringList checkedtables();
 // All 22 tables of the container.
 QStringList alltables();
 
+// How long every connection waits for another that holds the data before a
+// statement fails as busy: 5 seconds. Tests shorten it, so that data held
+// past the wait shows at once.
+std::chrono::milliseconds busywait();
+void setbusywait(std::chrono::milliseconds wait);
+
 // Opens a new connection under `connection` with the settings every session
 // uses. The file must exist: opening never creates a database by accident.
 // Returns an invalid-but-closed database when the file cannot be opened.
@@ -29,6 +40,22 @@ void close(const QString &connection);
 // Runs one statement with bound values on `db`; a failure throws apperror
 // naming `where` (a file and line, or what was being written).
 void execute(QSqlDatabase db, const QString &sql, const QVariantList &params, const QString &where);
+
+// Starts a write transaction on `db` that takes the write lock at once
+// (BEGIN IMMEDIATE), waiting for it as long as the connection's busy wait.
+// A deferred transaction that reads first and writes later is refused at
+// once, without any wait, when another connection holds the lock by then.
+// False when it could not start; `error` then says why.
+bool begin(QSqlDatabase db, QSqlError *error = nullptr);
+
+// The trouble behind `error`, a failure of a statement on `db`: the driver's
+// result code, with the system's errno that SQLite kept for it.
+trouble troubleof(const QSqlDatabase &db, const QSqlError &error);
+
+// The error to throw for `error` on `db`: its message, the driver's number
+// and the trouble behind it.
+apperror dberror(const QSqlDatabase &db, const QSqlError &error, const QString &message,
+                 std::source_location where = std::source_location::current());
 
 // A connection name that no other open session uses.
 QString uniqueconnection(const QString &prefix);

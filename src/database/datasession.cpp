@@ -26,22 +26,26 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &pa
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw apperror(QStringLiteral("Cannot prepare statement: ") + q.lastError().text() +
-                           QStringLiteral(" [") + sql + QLatin1Char(']'),
-                       drivererror(q.lastError()), where);
+        throw database::dberror(db, q.lastError(),
+                                QStringLiteral("Cannot prepare statement: ") +
+                                    q.lastError().text() + QStringLiteral(" [") + sql +
+                                    QLatin1Char(']'),
+                                where);
     for (const QVariant &p : params)
         q.addBindValue(p);
     if (!q.exec())
-        throw apperror(QStringLiteral("Statement failed: ") + q.lastError().text() +
-                           QStringLiteral(" [") + sql + QLatin1Char(']'),
-                       drivererror(q.lastError()), where);
+        throw database::dberror(db, q.lastError(),
+                                QStringLiteral("Statement failed: ") + q.lastError().text() +
+                                    QStringLiteral(" [") + sql + QLatin1Char(']'),
+                                where);
     return q;
 }
 
 [[noreturn]] void fail(sqlite3 *handle, const QString &sql, std::source_location where)
 {
     const int number = handle ? sqlite3_extended_errcode(handle) : 0;
-    throw apperror(QStringLiteral("Statement failed: ") +
+    throw apperror(sqlitetrouble(number, handle ? sqlite3_system_errno(handle) : 0),
+                   QStringLiteral("Statement failed: ") +
                        QString::fromUtf8(handle ? sqlite3_errmsg(handle) : "no database") +
                        QStringLiteral(" [") + sql + QLatin1Char(']'),
                    number != 0 ? number : genericdberror, where);
@@ -339,9 +343,11 @@ commitresult datasession::commit(const QStringList &order)
 {
     commitresult result;
     QSqlDatabase d = db();
-    if (!d.transaction()) {
+    QSqlError failure;
+    if (!database::begin(d, &failure)) {
         result.ok = false;
-        result.error = d.lastError().text();
+        result.error = failure.text();
+        result.kind = database::troubleof(d, failure);
         return result;
     }
     for (const QString &table : order) {
@@ -358,6 +364,7 @@ commitresult datasession::commit(const QStringList &order)
                 result.ok = false;
                 result.table = key(table);
                 result.error = q.lastError().text();
+                result.kind = database::troubleof(d, q.lastError());
                 q.finish();
                 d.rollback();
                 return result;
@@ -367,6 +374,7 @@ commitresult datasession::commit(const QStringList &order)
     if (!d.commit()) {
         result.ok = false;
         result.error = d.lastError().text();
+        result.kind = database::troubleof(d, d.lastError());
         d.rollback();
         return result;
     }

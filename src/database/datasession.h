@@ -24,6 +24,8 @@ struct commitresult
     bool ok = true;
     QString table;
     QString error;
+    // What stood in the way of a failed commit.
+    trouble kind = trouble::program;
     explicit operator bool() const { return ok; }
 };
 

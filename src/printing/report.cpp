@@ -2,10 +2,12 @@
 
 #include "platform/apperror.h"
 #include "platform/pathresolver.h"
+#include "platform/wholefile.h"
 #include "printing/wordlisttext.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHash>
@@ -18,6 +20,7 @@
 #include <QTextLayout>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <cmath>
 #include <list>
 #include <map>
@@ -1868,18 +1871,38 @@ void report::render(QPagedPaintDevice &device, int first, int last) const
         d->paint(painter, i - 1);
         painter.restore();
     }
-    painter.end();
+    if (!painter.end())
+        throw apperror(QStringLiteral("Cannot finish printing the report %1").arg(d->name));
 }
 
 void report::writepdf(const QString &file) const
 {
-    QPdfWriter writer(file);
-    writer.setResolution(int(dpi));
-    writer.setCreator(QStringLiteral("Corvantis"));
-    writer.setTitle(d->variables.value(QStringLiteral("caption"), d->name));
-    render(writer);
-    if (!QFile::exists(file))
-        throw apperror(QStringLiteral("Cannot write the PDF file %1").arg(file));
+    // The PDF is written beside the file it replaces and takes its place
+    // only once it is whole: a full disk or a failed page leaves the file
+    // that was there as it was.
+    wholefile out(file);
+    const QString shown = QDir::toNativeSeparators(out.target());
+    auto refused = [&] {
+        return apperror(out.kind(),
+                        QStringLiteral("The PDF file %1 could not be written: %2")
+                            .arg(shown, out.troublewords()),
+                        1);
+    };
+    if (!out.open())
+        throw refused();
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(int(dpi));
+        writer.setCreator(QStringLiteral("Corvantis"));
+        writer.setTitle(d->variables.value(QStringLiteral("caption"), d->name));
+        render(writer);
+    }
+    // A writer that could not start writes nothing at all; an empty file
+    // is no PDF.
+    if (out.kind() == trouble::program && out.written() == 0)
+        out.fail(ENODATA);
+    if (!out.commit())
+        throw refused();
 }
 
 } // namespace printing

@@ -1,11 +1,14 @@
 #include "printing/reportpreview.h"
 
+#include "platform/apperror.h"
 #include "shell/mainwindow.h"
+#include "shell/messagebox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -473,9 +476,18 @@ void reportpreview::askpdf()
 
 bool reportpreview::exportpdf(const QString &file)
 {
+    // The user chose the file just now, so a failure to write it is told
+    // at once, naming it; the printout itself did not fail.
+    const bool existed = QFileInfo::exists(file);
     try {
         mreport.writepdf(file);
         return true;
+    } catch (const apperror &e) {
+        QString text = e.message();
+        if (existed)
+            text += QStringLiteral("\nThe file that was there is kept as it was.");
+        messagebox::stop(text, this);
+        return false;
     } catch (const std::exception &e) {
         fail(QString::fromUtf8(e.what()));
         return false;

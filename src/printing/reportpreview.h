@@ -26,8 +26,9 @@ class pageview;
 //
 // With the "Rpt" settings Print opens the print dialog; with "NoPrint" (no
 // printer installed) Print writes a PDF file instead. A failure while a page
-// is drawn, printed or exported is reported by failed() and the preview
-// stays open; the printout says "Error while printing." when it ends.
+// is drawn or printed is reported by failed() and the preview stays open;
+// the printout says "Error while printing." when it ends. A PDF file that
+// cannot be written is told at once, naming the file.
 class reportpreview : public QWidget
 {
     Q_OBJECT
@@ -56,6 +57,8 @@ public:
     void printto(QPrinter &printer, int first = 1, int last = 0);
     // Export to PDF: a file dialog, then exportpdf().
     void askpdf();
+    // Writes the PDF; a failure is told at once, naming the file, and leaves
+    // the file that was there as it was.
     bool exportpdf(const QString &file);
 
     // Places the window on the main window (or the screen without one).

@@ -1,7 +1,9 @@
 #include "questionbank/commandline.h"
 
+#include "database/database.h"
 #include "database/datasession.h"
 #include "platform/apperror.h"
+#include "platform/folderlock.h"
 #include "shell/datacheck.h"
 #include "userdata/ownquestions.h"
 #include "userdata/recovery.h"
@@ -20,7 +22,21 @@ namespace questionbank {
 namespace {
 
 // Exit codes: what went wrong decides the number a script sees.
-enum code { done = 0, usage = 2, baddata = 3, badfile = 4, notkept = 5 };
+enum code {
+    done = 0,
+    failed = 1, // an error the program did not expect
+    usage = 2,
+    baddata = 3,
+    badfile = 4,
+    // Not stored or not written for a trouble of the machine: the data in
+    // use by another program past the wait, a full disk, a read-only folder
+    // or data, a disk error.
+    notkept = 5,
+    // The program or another command works with the same program folder.
+    inuse = 6,
+};
+
+int work(bool importing, const QString &file, QTextStream &out, QTextStream &err);
 
 // How far a long import has come, on the terminal: on one line rewritten in
 // place when the error output is a terminal, otherwise now and then.
@@ -87,6 +103,43 @@ std::optional<int> runcommand(const QStringList &args, const QString &programfol
         ~back() { QDir::setCurrent(folder); }
     } restorefolder{previous};
 
+    // The check below may restore the data and the import writes it: never
+    // under the open program, nor beside another command on the same data.
+    folderlock marker(programfolder);
+    if (marker.take() == folderlock::result::held) {
+        err << runningmessage() << Qt::endl;
+        return inuse;
+    }
+    // Whatever the data or the disk do from here, the command ends with a
+    // message and an exit code, never with an abort.
+    try {
+        return work(importing, file, out, err);
+    } catch (const apperror &e) {
+        if (e.kind() == trouble::program) {
+            err << e.message() << Qt::endl;
+            return failed;
+        }
+        err << troublemessage(e.kind(), importing ? QStringLiteral("Nothing was imported.")
+                                                  : QStringLiteral("Nothing was exported."))
+            << Qt::endl;
+        return notkept;
+    } catch (const std::exception &e) {
+        err << QString::fromLocal8Bit(e.what()) << Qt::endl;
+        return failed;
+    }
+}
+
+QString runningmessage()
+{
+    return QStringLiteral("Corvantis is working with this program folder: the program is open, "
+                          "or another import or export runs.\nClose the program or wait until "
+                          "it is done, then try again.");
+}
+
+namespace {
+
+int work(bool importing, const QString &file, QTextStream &out, QTextStream &err)
+{
     const datacheck::report check = datacheck::checkandrestore();
     switch (check.result) {
     case datacheck::outcome::sound:
@@ -94,7 +147,18 @@ std::optional<int> runcommand(const QStringList &args, const QString &programfol
         break;
     case datacheck::outcome::busy:
         err << datacheck::busymessage() << Qt::endl;
-        return baddata;
+        return notkept;
+    case datacheck::outcome::denied:
+        // Sound data that may not be written is no damaged data, and an
+        // export only reads it.
+        if (!importing)
+            break;
+        err << troublemessage(trouble::readonly,
+                              QDir::toNativeSeparators(database::containerpath()) +
+                                  QStringLiteral(" or its folder may not be written: nothing was "
+                                                 "imported."))
+            << Qt::endl;
+        return notkept;
     default:
         err << datacheck::norestoremessage() << Qt::endl;
         return baddata;
@@ -168,6 +232,8 @@ std::optional<int> runcommand(const QStringList &args, const QString &programfol
     out << ownquestions::exportedtext(count, file) << Qt::endl;
     return done;
 }
+
+} // namespace
 
 std::optional<int> commandline(int &argc, char **argv)
 {

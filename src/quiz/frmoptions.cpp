@@ -17,10 +17,13 @@
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTextDocument>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +32,13 @@ const QColor green(0, 127, 73);
 const QColor wrongred(200, 0, 0);
 const QColor navy(0x1b, 0x2a, 0x4a);
 const QColor cream(0xf3, 0xe9, 0xc6);
+// The focus ring: amber, thick enough to be seen on the navy ground from the
+// back of a room.
+const QColor focusring(0xff, 0xc1, 0x07);
+
+// Room left between the main window's edges and a panel grown to fill it.
+// At the main window's smallest size (795 wide) the panel keeps its design size.
+constexpr int growmargin = 18;
 
 constexpr int helptopic = 9;
 
@@ -73,9 +83,18 @@ frmoptions::frmoptions(QWidget *parent) : mytestdialog(parent)
     setObjectName(QStringLiteral("frmoptions"));
     setWindowTitle(QStringLiteral("Zentrel Multiple Choice Vocabulary Test"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(760, 440);
+    // The design size; the panel grows with the main window and fills the
+    // screen on F11, drawing the design larger.
+    setgrows(true);
+    setMinimumSize(quizscale::designwidth, quizscale::designheight);
+    resize(quizscale::designwidth, quizscale::designheight);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, navy);
+    setPalette(ground);
+    setAutoFillBackground(true);
     buildcontrols();
     watchall();
+    recorddesign();
 }
 
 void frmoptions::buildcontrols()
@@ -173,12 +192,14 @@ void frmoptions::buildcontrols()
 
         auto *frame = named(new myshape(this), QStringLiteral("shpOption%1").arg(i + 1));
         frame->setGeometry(optionrect.adjusted(-2, -2, 2, 2));
-        frame->setbordercolor(QColor(0x66, 0xbb, 0x6a));
+        frame->setbordercolor(focusring);
+        frame->setborderwidth(3);
         frame->hide();
         mshpoption[i] = frame;
     }
     shpOptions = named(new myshape(this), QStringLiteral("shpOptions"));
-    shpOptions->setbordercolor(Qt::white);
+    shpOptions->setbordercolor(focusring);
+    shpOptions->setborderwidth(3);
     shpOptions->hide();
 
     const QRect nextrect(648, 338, 96, 34);
@@ -242,8 +263,8 @@ void frmoptions::buildcontrols()
     for (graphicalbutton *b : {btnNext, btnOptions, btnSound, btnClose, btnHelp})
         b->setCursor(Qt::PointingHandCursor);
     ShpOptSound = named(new myshape(this), QStringLiteral("ShpOptSound"));
-    ShpOptSound->setbordercolor(Qt::white);
-    ShpOptSound->setborderwidth(1);
+    ShpOptSound->setbordercolor(focusring);
+    ShpOptSound->setborderwidth(3);
     ShpOptSound->hide();
 
     lblShape = named(new mylabel(QStringLiteral("Sound"), this), QStringLiteral("lblShape"));
@@ -278,6 +299,7 @@ void frmoptions::buildcontrols()
     txtMsg->setFont(h);
     txtMsg->document()->setDocumentMargin(2);
     Showhint->setText(QStringLiteral("Hint"));
+    txtHintMsg->setTextFormat(Qt::PlainText);
     Showhint->setGeometry(290, 402, 76, 28);
 
     imgGreet->setGeometry(16, 328, 260, 110);
@@ -388,7 +410,7 @@ void frmoptions::setquestion()
 {
     tmrGreet->stop();
     hidecallout();
-    lblGreet->setGeometry(answertextroom);
+    setdesigngeometry(lblGreet, answertextroom);
     tmrblink->stop();
     ImgBlink->hide();
     ShpOptSound->show();
@@ -403,7 +425,6 @@ void frmoptions::setquestion()
         const QString caption = quizdata::optioncaption(d.texts[k - 1]);
         Myoptiongroup2->option(k)->setText(caption);
         moption[k - 1]->setcaption(caption);
-        fittext(moption[k - 1]->label(), caption, 15, 44, 540);
     }
     for (int k = 1; k <= 4; ++k) {
         for (myoptiongroup *g : {Myoptiongroup1, Myoptiongroup2}) {
@@ -417,11 +438,13 @@ void frmoptions::setquestion()
     }
     resetshowright();
     lblword->setText(mquestion.text);
-    fittext(lblword, mquestion.text, 15, 52, 690);
+    fitoptions();
     Myoptiongroup1->setvalue(0);
     Myoptiongroup2->setvalue(0);
     setgroups(true);
     mytestdialog::setquestion();
+    mcycle.deal(mcorrectoption, mquestion.hashint, lastquestion());
+    render();
     // Behind the options panel the focus stays on the panel.
     if (!panelopen())
         Myoptiongroup1->option(1)->setFocus(Qt::OtherFocusReason);
@@ -538,6 +561,7 @@ void frmoptions::checkans(int ansnum)
     }
     if (ansnum == 0)
         return;
+    mcycle.answer(ansnum);
     updateanswer(isright, mhintgiven, 0,
                  quizdata::useropt(ansnum, Myoptiongroup2->option(ansnum)->text()));
     mblnendtest = true;
@@ -549,10 +573,6 @@ void frmoptions::checkans(int ansnum)
         for (myoptiongroup *g : {Myoptiongroup1, Myoptiongroup2}) {
             g->option(ansnum)->setforecolor(wrongred);
             g->option(ansnum)->setbold(true);
-        }
-        for (graphicalbutton *b : {mletter[ansnum - 1], moption[ansnum - 1]}) {
-            b->setdisabledpicture(b->hoverpicture());
-            b->setdisable(true);
         }
         moption[ansnum - 1]->setfontcolor(wrongred);
         moption[ansnum - 1]->setbold(true);
@@ -569,6 +589,8 @@ void frmoptions::checkans(int ansnum)
                 ? QStringLiteral("\nOh Oh, Incorrect Answer!")
                 : QStringLiteral("Oh Oh, Incorrect Answer!\nClick on the Next button to proceed"),
             QColor());
+    render();
+    tellanswer();
     tmrGreet->start();
 }
 
@@ -582,7 +604,7 @@ void frmoptions::showright()
     Myoptiongroup2->setvalue(0);
     disableboxes();
     mytestdialog::showright();
-    if (lastquestion()) {
+    if (lastquestion() && !mcycle.ended()) {
         btnNext->setdisable(true);
         closebutton()->setFocus();
     }
@@ -607,6 +629,9 @@ void frmoptions::timeout()
         disableboxes();
         if (mhintgiven)
             updateanswer(false, true);
+        mcycle.closeunanswered();
+        render();
+        tellanswer();
     }
     if (!mmwaitwind)
         showcallout(mincorrectpicture,
@@ -614,7 +639,7 @@ void frmoptions::timeout()
                         ? QStringLiteral("\nTime Out!")
                         : QStringLiteral("Time Out!\nClick on the Next button to proceed"),
                     QColor());
-    if (lastquestion()) {
+    if (lastquestion() && !mcycle.ended()) {
         closebutton()->setFocus();
         btnNext->setdisable(true);
     }
@@ -682,7 +707,7 @@ void frmoptions::followcallout()
             if (!last)
                 nextclick();
             else
-                closebutton()->setFocus();
+                focusclosed();
         } else if (nextquestion->isEnabled()) {
             nextquestion->setFocus();
             tmrblink->start();
@@ -692,8 +717,8 @@ void frmoptions::followcallout()
     } else if (mgreetproc == QLatin1String("Timeout")) {
         setgroups(false);
         if (last) {
-            closebutton()->setFocus();
             endtest();
+            focusclosed();
         } else {
             nextquestion->setFocus();
             tmrblink->start();
@@ -703,14 +728,14 @@ void frmoptions::followcallout()
         if (!last) {
             nextques();
         } else {
-            closebutton()->setFocus();
             disablenext();
             mblnendtest = true;
             endtest();
             mcorrect = true;
+            focusclosed();
         }
     } else if (mgreetproc == QLatin1String("endtest")) {
-        closebutton()->setFocus();
+        focusclosed();
         mgreetproc.clear();
     }
 }
@@ -726,6 +751,11 @@ void frmoptions::blinktick()
 
 void frmoptions::nextclick()
 {
+    // At the end of a quiz Next reads "Results" and leads to them.
+    if (mcycle.ended()) {
+        onselect(1);
+        return;
+    }
     tmrblink->stop();
     ImgBlink->hide();
     ShpOptSound->show();
@@ -772,12 +802,21 @@ void frmoptions::resethint()
     mhintgiven = false;
     txtHintMsg->clear();
     txtMsg->clear();
-    setavailable(Showhint, mquestion.hashint);
+    manswerhtml.clear();
+    render();
 }
 
 void frmoptions::hintclick()
 {
+    // Once the question has closed a hint helps nothing and costs nothing.
+    if (!mcycle.takes(answercycle::control::hint))
+        return;
     mhintgiven = true;
+    manswerhtml.clear();
+    txtHintMsg->setTextFormat(Qt::PlainText);
+    QFont small = txtHintMsg->font();
+    small.setPixelSize(std::max(1, int(std::lround(12 * mscale))));
+    txtHintMsg->setFont(small);
     if (hintboxshowing()) {
         sethintbox(false);
         txtHintMsg->hide();
@@ -793,10 +832,11 @@ void frmoptions::hintclick()
 
 void frmoptions::endtest(const QString &endtype)
 {
-    lblGreet->setGeometry(gameovertextroom);
+    setdesigngeometry(lblGreet, gameovertextroom);
     mytestdialog::endtest(endtype);
-    closebutton()->setFocus();
-    btnNext->setdisable(true);
+    mcycle.end();
+    render();
+    nextquestion->setFocus();
 }
 
 void frmoptions::onselect(int iopt)
@@ -814,7 +854,13 @@ void frmoptions::onselect(int iopt)
     // Switched off for good: closing the panel must not bring it back.
     chksilent->setProperty("panel_disabled", QVariant());
     chksilent->setEnabled(false);
+    mcycle.locksound();
     mytestdialog::onselect(iopt);
+    // Ending the quiz from the panel leads to the results like its last answer.
+    if (iopt == 2) {
+        render();
+        focusclosed();
+    }
 }
 
 void frmoptions::soundclick()
@@ -864,15 +910,30 @@ bool isaccessletter(const QKeyEvent *event)
 
 bool frmoptions::previewwants(QKeyEvent *event)
 {
-    return isaccessletter(event) || mytestdialog::previewwants(event);
+    return isaccessletter(event) || event->key() == Qt::Key_F11 ||
+           mytestdialog::previewwants(event);
 }
 
 bool frmoptions::previewkey(QKeyEvent *event)
 {
-    // N, H, O and S are the access letters of the dialog's buttons; here
-    // they do nothing at all.
-    if (isaccessletter(event))
+    const Qt::KeyboardModifiers plain =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    // N, O and S are the access letters of the dialog's buttons; here they
+    // do nothing at all. H takes the hint, as the Hint button does.
+    if (isaccessletter(event)) {
+        if (event->key() == Qt::Key_H && !panelopen() && Showhint->isEnabled())
+            hintclick();
         return true;
+    }
+    if (event->key() == Qt::Key_F11 && plain == Qt::NoModifier) {
+        togglefullscreen();
+        return true;
+    }
+    // Esc leaves the full screen first; only then does it ask to quit.
+    if (event->key() == Qt::Key_Escape && plain == Qt::NoModifier && mfullscreen && !panelopen()) {
+        togglefullscreen();
+        return true;
+    }
     if (mytestdialog::previewkey(event))
         return true;
     if (panelopen())
@@ -917,47 +978,295 @@ bool frmoptions::optionkey(QKeyEvent *event)
     return false;
 }
 
+QWidget *frmoptions::tabwidget(answercycle::control c) const
+{
+    using control = answercycle::control;
+    switch (c) {
+    case control::optiona:
+        return Myoptiongroup1->option(1);
+    case control::optionb:
+        return Myoptiongroup1->option(2);
+    case control::optionc:
+        return Myoptiongroup1->option(3);
+    case control::optiond:
+        return Myoptiongroup1->option(4);
+    case control::hint:
+        return Showhint;
+    case control::sound:
+        return chksilent;
+    case control::next:
+        return nextquestion;
+    case control::options:
+        return closebutton();
+    case control::close:
+        return CmdClose;
+    case control::help:
+        return cmdHelp;
+    }
+    return nullptr;
+}
+
 void frmoptions::tabfrom(QWidget *from, bool forward)
 {
-    QWidget *a = Myoptiongroup1->option(1);
-    QWidget *b = Myoptiongroup1->option(2);
-    QWidget *c = Myoptiongroup1->option(3);
-    QWidget *d = Myoptiongroup1->option(4);
-    QWidget *sound = chksilent;
-    QWidget *next = nextquestion;
-    QWidget *options = closebutton();
-    const bool group = Myoptiongroup1->isEnabled();
-    auto step = [&](QWidget *w) -> QWidget * {
-        if (w == a)
-            return forward ? b : cmdHelp;
-        if (w == b)
-            return forward ? c : a;
-        if (w == c)
-            return forward ? d : b;
-        if (w == d)
-            return forward ? sound : c;
-        if (w == sound)
-            return forward ? next : (group ? d : static_cast<QWidget *>(cmdHelp));
-        if (w == next)
-            return forward ? options : sound;
-        if (w == options)
-            return forward ? static_cast<QWidget *>(CmdClose) : next;
-        if (w == CmdClose)
-            return forward ? static_cast<QWidget *>(cmdHelp) : options;
-        if (w == cmdHelp)
-            return forward ? (group ? a : sound) : static_cast<QWidget *>(CmdClose);
-        if (w == Showhint)
-            return forward ? (group ? a : nextquestion->isEnabled() ? next : options) : sound;
-        return group ? a : (nextquestion->isEnabled() ? next : options);
-    };
-    // A target that cannot take the focus is passed over in the same
-    // direction, so the cycle never stalls.
-    QWidget *target = step(from);
-    for (int hops = 0; hops < 10 && target && !(target->isEnabled() && target->isVisibleTo(this));
-         ++hops)
-        target = step(target);
-    if (target)
-        target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    using control = answercycle::control;
+    // A focus outside the cycle starts it from its beginning (or its end).
+    control at = forward ? control::help : control::optiona;
+    for (control c : answercycle::cycle())
+        if (tabwidget(c) == from)
+            at = c;
+    for (int k = 1; k <= 4; ++k)
+        if (from == Myoptiongroup2->option(k))
+            at = answercycle::cycle()[k - 1];
+    // A target that cannot take the focus all the same is passed over in the
+    // same direction, so the cycle never stalls.
+    control target = mcycle.tab(at, forward);
+    for (int hops = 0; hops < 10; ++hops) {
+        QWidget *w = tabwidget(target);
+        if (w->isEnabled() && w->isVisibleTo(this))
+            break;
+        target = mcycle.tab(target, forward);
+    }
+    QWidget *w = tabwidget(target);
+    if (w->isEnabled() && w->isVisibleTo(this))
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void frmoptions::focusclosed()
+{
+    if (mcycle.ended() || nextquestion->isEnabled())
+        nextquestion->setFocus();
+    else
+        closebutton()->setFocus();
+}
+
+void frmoptions::render()
+{
+    setavailable(Showhint, mcycle.takes(answercycle::control::hint));
+
+    const char letters[] = {'a', 'b', 'c', 'd'};
+    for (int k = 1; k <= 4; ++k) {
+        const QString l = QString(QLatin1Char(letters[k - 1]));
+        QString letterpicture = mletter[k - 1]->regularpicture();
+        QString optionpicture = moption[k - 1]->regularpicture();
+        switch (mcycle.boxlook(k)) {
+        case answercycle::look::regular:
+            break;
+        case answercycle::look::right:
+            letterpicture = skin("muc\\right box_") + l + QStringLiteral(".jpg");
+            optionpicture = skin("muc\\right box_options_") + l + QStringLiteral(".jpg");
+            break;
+        case answercycle::look::wrong:
+            letterpicture = skin("muc\\wrong box_") + l + QStringLiteral(".jpg");
+            optionpicture = skin("muc\\wrong box_options_") + l + QStringLiteral(".jpg");
+            break;
+        }
+        // A closed box shows its disabled picture: that is where the mark goes.
+        mletter[k - 1]->setdisabledpicture(letterpicture);
+        moption[k - 1]->setdisabledpicture(optionpicture);
+    }
+
+    const bool results = mcycle.nextisresults();
+    if (results != mresultsshown) {
+        mresultsshown = results;
+        const char *base = results ? "buttons\\results_" : "buttons\\next_";
+        const QString main = skin(base) + QStringLiteral("main.gif");
+        const QString roll = skin(base) + QStringLiteral("roll.gif");
+        const QString hit = skin(base) + QStringLiteral("hit.gif");
+        btnNext->setpictures(main, roll, hit,
+                             results ? main : skin("buttons\\next_blue_disab.gif"));
+        btnNext->placemembers();
+        ImgBlink->setpicture(roll);
+    }
+    nextquestion->setText(results ? mcycle.nextcaption() : QStringLiteral("&Next"));
+    nextquestion->setDefault(results);
+    if (results) {
+        setavailable(nextquestion, true);
+        btnNext->setdisable(false);
+    }
+}
+
+void frmoptions::tellanswer()
+{
+    if (!mcycle.tellsanswer())
+        return;
+    const QString right = Myoptiongroup2->option(mcycle.correct())->text().trimmed();
+    QString html = QStringLiteral("<b>The answer: %1</b>").arg(right.toHtmlEscaped());
+    if (!mquestion.explanation.isEmpty())
+        html += QStringLiteral("<br>") + mquestion.explanation.toHtmlEscaped();
+    manswerhtml = html;
+    sethintbox(false);
+    txtHintMsg->setTextFormat(Qt::RichText);
+    txtHintMsg->setText(html);
+    fitanswer();
+    txtHintMsg->show();
+    Mylabel1->hide();
+}
+
+void frmoptions::fitanswer()
+{
+    if (manswerhtml.isEmpty())
+        return;
+    // A long explanation takes a smaller type rather than being cut off.
+    const QRect room = txtHintMsg->rect();
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setHtml(manswerhtml);
+    doc.setTextWidth(room.width());
+    QFont f = txtHintMsg->font();
+    const int largest = std::max(1, int(std::lround(12 * mscale)));
+    const int smallest = std::max(1, int(std::lround(8 * mscale)));
+    for (int px = largest; px >= smallest; --px) {
+        f.setPixelSize(px);
+        doc.setDefaultFont(f);
+        if (doc.size().height() <= room.height())
+            break;
+    }
+    txtHintMsg->setFont(f);
+}
+
+void frmoptions::fitoptions()
+{
+    auto s = [this](int v) { return std::max(1, int(std::lround(v * mscale))); };
+    for (int k = 1; k <= 4; ++k)
+        fittext(moption[k - 1]->label(), Myoptiongroup2->option(k)->text(), s(15), s(44), s(540));
+    fittext(lblword, lblword->text(), s(15), s(52), s(690));
+}
+
+void frmoptions::recorddesign()
+{
+    QList<QWidget *> fitted = {lblword, txtHintMsg};
+    for (graphicalbutton *b : moption)
+        fitted << b->label();
+    for (QWidget *w : findChildren<QWidget *>()) {
+        // What a scroll area or a layout places inside itself follows it.
+        bool inner = false;
+        for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
+            if (qobject_cast<QAbstractScrollArea *>(p))
+                inner = true;
+        if (inner)
+            continue;
+        designitem item;
+        item.widget = w;
+        QWidget *parent = w->parentWidget();
+        if (!(parent && parent->layout())) {
+            item.rect = w->geometry();
+            item.origin = parent == this ? QPoint() : parent->mapTo(this, QPoint());
+        }
+        if (!fitted.contains(w))
+            item.fontpx = QFontInfo(w->font()).pixelSize();
+        mdesign.push_back(item);
+    }
+}
+
+QRect frmoptions::scaled(const QRect &design) const
+{
+    // Edges are scaled, not sizes, so boxes that touch in the design touch
+    // at every size.
+    auto s = [this](int v) { return int(std::lround(v * mscale)); };
+    return QRect(
+        QPoint(s(design.left()), s(design.top())),
+        QPoint(s(design.left() + design.width()) - 1, s(design.top() + design.height()) - 1));
+}
+
+void frmoptions::setdesigngeometry(QWidget *w, const QRect &design)
+{
+    for (designitem &item : mdesign) {
+        if (item.widget == w) {
+            item.rect = design;
+            w->setGeometry(placed(item));
+        }
+    }
+}
+
+QRect frmoptions::placed(const designitem &item) const
+{
+    // Scaled where it stands in the whole design, so that a control lying
+    // under another (an option under its picture) still covers it exactly.
+    const QRect whole = scaled(item.rect.translated(item.origin));
+    const QRect parent = scaled(QRect(item.origin, QSize(1, 1)));
+    QRect r = whole.translated(-parent.topLeft());
+    if (item.widget && item.widget->parentWidget() == this)
+        r.translate(moffset);
+    return r;
+}
+
+void frmoptions::applyscale()
+{
+    const double f = quizscale::factor(size());
+    const bool fontschange = std::abs(f - mscale) > 1e-9;
+    mscale = f;
+    moffset = QPoint((width() - int(std::lround(quizscale::designwidth * f))) / 2,
+                     (height() - int(std::lround(quizscale::designheight * f))) / 2);
+    for (const designitem &item : mdesign) {
+        QWidget *w = item.widget;
+        if (!w)
+            continue;
+        if (!item.rect.isNull())
+            w->setGeometry(placed(item));
+        if (fontschange && item.fontpx > 0) {
+            QFont font = w->font();
+            font.setPixelSize(std::max(1, int(std::lround(item.fontpx * f))));
+            w->setFont(font);
+        }
+    }
+    // The ground is drawn with the design, so its header band stays behind
+    // the counters; what is left over round it is navy. The backdrop of the
+    // options panel covers everything.
+    Myimage1->setGeometry(
+        scaled(QRect(0, 0, quizscale::designwidth, quizscale::designheight)).translated(moffset));
+    if (ContBack->isVisibleTo(this))
+        ContBack->setGeometry(rect());
+    placepanel();
+    if (fontschange) {
+        fitoptions();
+        fitanswer();
+        if (manswerhtml.isEmpty() && txtHintMsg->isVisibleTo(this)) {
+            QFont small = txtHintMsg->font();
+            small.setPixelSize(std::max(1, int(std::lround(12 * f))));
+            txtHintMsg->setFont(small);
+        }
+    }
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == this)
+        focuschanged(focus, true);
+}
+
+void frmoptions::resizeEvent(QResizeEvent *event)
+{
+    mytestdialog::resizeEvent(event);
+    if (!mdesign.empty())
+        applyscale();
+}
+
+void frmoptions::centre()
+{
+    if (mfullscreen)
+        return;
+    if (auto *window = mainwindow::instance()) {
+        const QWidget *inner = window->centralWidget();
+        const QSize room =
+            (inner ? inner->size() : window->size()) - QSize(2 * growmargin, 2 * growmargin);
+        const QSize want = quizscale::fitted(room);
+        if (want != size())
+            resize(want);
+    }
+    mytestdialog::centre();
+}
+
+void frmoptions::togglefullscreen()
+{
+    mfullscreen = !mfullscreen;
+    if (!mfullscreen) {
+        showNormal();
+        setGeometry(mnormalgeometry);
+        centre();
+        return;
+    }
+    // The form keeps its own mark: without a window manager to honour the
+    // full-screen state, the panel takes the screen by itself.
+    mnormalgeometry = geometry();
+    showFullScreen();
+    if (QScreen *s = screen())
+        setGeometry(s->geometry());
 }
 
 void frmoptions::focuschanged(QWidget *w, bool in)
@@ -998,6 +1307,17 @@ void frmoptions::focuschanged(QWidget *w, bool in)
             }
             return;
         }
+    }
+    if (w == Showhint) {
+        if (in) {
+            shpOptions->hide();
+            ShpOptSound->setGeometry(Showhint->geometry().adjusted(-3, -3, 3, 3));
+            ShpOptSound->show();
+            ShpOptSound->raise();
+        } else {
+            ShpOptSound->hide();
+        }
+        return;
     }
     if (w == chksilent1)
         shpSound->setVisible(in);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "quiz/answercycle.h"
 #include "quiz/mytestdialog.h"
 
+#include <QPointer>
 #include <array>
+#include <vector>
 
 class graphicalbutton;
 class myoptiongroup;
@@ -53,8 +56,19 @@ public:
     bool previewkey(QKeyEvent *event) override;
     bool previewwants(QKeyEvent *event) override;
 
+    // Where the question on show stands; the form renders it.
+    const answercycle &cycle() const { return mcycle; }
+    // F11: the quiz fills the screen, or leaves it.
+    void togglefullscreen();
+    bool fullscreen() const { return mfullscreen; }
+    // The factor at which the 760 by 440 design is drawn.
+    double scale() const { return mscale; }
+
+    void centre() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void placepanel() override;
 
 private:
@@ -74,6 +88,27 @@ private:
     void tabfrom(QWidget *from, bool forward);
     void focuschanged(QWidget *w, bool in);
     void fittext(QWidget *w, const QString &text, int largest, int height, int width);
+    // Carries the answer cycle over to the controls: Hint, Next or Results,
+    // and the look of the option boxes.
+    void render();
+    // After a wrong answer or a time-out: the right answer and why, in the
+    // box under the options.
+    void tellanswer();
+    // The control of the Tab cycle that `w` is, or stands for.
+    QWidget *tabwidget(answercycle::control c) const;
+    // The focus once a question has closed: Results at the end, Next while
+    // it goes on, the Options button otherwise.
+    void focusclosed();
+    // Remembers where every control stands in the design, then draws them
+    // all at the factor the form's size gives.
+    void recorddesign();
+    void applyscale();
+    QRect scaled(const QRect &design) const;
+    void setdesigngeometry(QWidget *w, const QRect &design);
+    struct designitem;
+    QRect placed(const designitem &item) const;
+    void fitoptions();
+    void fitanswer();
     // Enter or Space on an option: validation without a choice.
     bool optionkey(QKeyEvent *event);
 
@@ -106,4 +141,19 @@ private:
     mylabel *lblShape;
     bool mbound = false;
     bool mguard = false;
+    answercycle mcycle;
+    bool mresultsshown = false;
+    struct designitem
+    {
+        QPointer<QWidget> widget;
+        QRect rect;     // in its parent, at the design size
+        QPoint origin;  // where its parent stands in the design
+        int fontpx = 0; // 0: the font is fitted to its text instead
+    };
+    std::vector<designitem> mdesign;
+    double mscale = 1.0;
+    bool mfullscreen = false;
+    QRect mnormalgeometry;
+    QPoint moffset;
+    QString manswerhtml;
 };

@@ -100,6 +100,10 @@ bool myquiztimer::isticking() const
 
 void myquiztimer::tick()
 {
+    // Held: the second goes by without counting, and nothing else follows
+    // from it (the music's fade-in waits as well).
+    if (mhold && mhold())
+        return;
     const int shown = mcounter->text().trimmed().toInt();
     if (shown <= 0) {
         mtimer->stop();

@@ -3,6 +3,7 @@
 #include "controls/mucontainer.h"
 
 #include <QColor>
+#include <functional>
 
 class mylabel;
 class mytimer;
@@ -41,6 +42,9 @@ public:
     // The work of one tick: 0 on show stops the count and times out,
     // anything else is shown less 1.
     void tick();
+    // While `held` answers true, ticks count nothing: the countdown stands
+    // still without being stopped, and goes on by itself afterwards.
+    void sethold(std::function<bool()> held) { mhold = std::move(held); }
 
     mytimer *timer() const { return mtimer; }
     mylabel *counterlabel() const { return mcounter; }
@@ -61,6 +65,7 @@ private:
     QColor mnormal;
     QColor mwarning;
     bool mwarningshown = false;
+    std::function<bool()> mhold;
 
     void showwarning();
 };

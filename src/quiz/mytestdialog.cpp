@@ -16,6 +16,8 @@
 #include "userdata/progress.h"
 #include "shell/baseapp.h"
 #include "shell/formlauncher.h"
+#include "shell/frmerrlog.h"
+#include "shell/frmhelp.h"
 #include "shell/globals.h"
 #include "shell/keepbackup.h"
 #include "shell/messagebox.h"
@@ -157,6 +159,12 @@ mytestdialog::mytestdialog(QWidget *parent) : mydialogwithclose(parent)
         *entrybars[i] = bar;
         const int n = i + 1;
         connect(button, &QPushButton::clicked, this, [this, n] {
+            // Close ends the quiz for good, as the quit button does: it asks
+            // first, and No leaves the panel as it was.
+            if (n == 3 && !askquit()) {
+                focusentry(3);
+                return;
+            }
             ContOptions->hide();
             onselect(n);
         });
@@ -164,6 +172,8 @@ mytestdialog::mytestdialog(QWidget *parent) : mydialogwithclose(parent)
     ContBack->installEventFilter(this);
 
     connect(Myquiztimer1, &myquiztimer::timeout, this, [this] { timeout(); });
+    // Reading the help, or an error report, costs no time of the question.
+    Myquiztimer1->sethold([this] { return standingover(); });
     connect(Myquiztimer1, &myquiztimer::ticked, this, &mytestdialog::countdownticked);
     connect(nextquestion, &QPushButton::clicked, this, [this] { nextclick(); });
     connect(Showhint, &QPushButton::clicked, this, [this] { hintclick(); });
@@ -765,6 +775,16 @@ bool mytestdialog::askquit()
             tmrGreet->start();
     }
     return yes;
+}
+
+bool mytestdialog::standingover() const
+{
+    if (!isVisible())
+        return false;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (qobject_cast<frmhelp *>(w) || qobject_cast<frmerrlog *>(w)))
+            return true;
+    return false;
 }
 
 bool mytestdialog::queryunload()

@@ -101,6 +101,9 @@ public:
     // callout held still meanwhile; true for Yes. On No both go on from
     // where they stood.
     bool askquit();
+    // True while the help window or the error dialog stands over the quiz:
+    // the countdown stands still meanwhile.
+    bool standingover() const;
 
     // The key preview: true when the key was handled here.
     virtual bool previewkey(QKeyEvent *event);

@@ -1,6 +1,7 @@
 #include "quiz/quizdata.h"
 
 #include "database/configrecord.h"
+#include "database/database.h"
 #include "database/datasession.h"
 #include "platform/apperror.h"
 #include "platform/randomsource.h"
@@ -60,12 +61,14 @@ question loadquestion(datasession &session, qint64 vocabid)
     question q;
     q.vocabid = vocabid;
     const QVariantMap b = session.first(
-        QStringLiteral("SELECT vocabulary, optiona, optionb, optionc, optiond, aiscorrect, "
-                       "biscorrect, ciscorrect, discorrect FROM vocabbnk WHERE vocabid = ?"),
+        QStringLiteral(
+            "SELECT vocabulary, optiona, optionb, optionc, optiond, aiscorrect, "
+            "biscorrect, ciscorrect, discorrect, meaning FROM vocabbnk WHERE vocabid = ?"),
         {vocabid});
     const char *opts[] = {"optiona", "optionb", "optionc", "optiond"};
     const char *flags[] = {"aiscorrect", "biscorrect", "ciscorrect", "discorrect"};
     q.text = b.value(QStringLiteral("vocabulary")).toString().trimmed();
+    q.explanation = b.value(QStringLiteral("meaning")).toString().trimmed();
     for (int i = 0; i < 4; ++i) {
         q.options[i] = b.value(QLatin1String(opts[i])).toString().trimmed();
         q.flags[i] = b.value(QLatin1String(flags[i])).toInt();
@@ -124,9 +127,10 @@ double updateanswer(datasession &session, qint64 qid, qint64 vocabid, bool isrig
 {
     const double marks = marksfor(isright, ishint, markperque, markhint);
     QSqlDatabase db = session.db();
-    if (!db.transaction())
-        throw apperror(QStringLiteral("cannot store the answer: ") + db.lastError().text(),
-                       drivererror(db.lastError()));
+    QSqlError failure;
+    if (!database::begin(db, &failure))
+        throw database::dberror(db, failure,
+                                QStringLiteral("cannot store the answer: ") + failure.text());
     try {
         QString set = QStringLiteral("isright = ?, hint = ?, marks = ?, attempted = 1");
         QVariantList params = {isright ? 1 : 0, ishint ? 1 : 0, marks};
@@ -151,9 +155,12 @@ double updateanswer(datasession &session, qint64 qid, qint64 vocabid, bool isrig
         throw;
     }
     if (!db.commit()) {
+        // What stood in the way is read before the rollback clears it.
+        const QSqlError error = db.lastError();
+        const apperror failure =
+            database::dberror(db, error, QStringLiteral("cannot store the answer: ") + error.text());
         db.rollback();
-        throw apperror(QStringLiteral("cannot store the answer: ") + db.lastError().text(),
-                       drivererror(db.lastError()));
+        throw failure;
     }
     return marks;
 }

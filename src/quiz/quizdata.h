@@ -46,6 +46,9 @@ struct question
     std::array<int, 4> flags{};
     bool hashint = false;
     QString hint;
+    // Why the right answer is right (the bank's long meaning), told after a
+    // wrong answer or a time-out.
+    QString explanation;
 };
 
 question loadquestion(datasession &session, qint64 vocabid);

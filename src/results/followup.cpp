@@ -122,7 +122,7 @@ newquiz storequiz(datasession &session, const QVariantMap &earliest, qint64 filt
     if (!done) {
         session.discard();
         newquiz failed;
-        failed.stopmessage = selection::notstoredmessage(done.error);
+        failed.stopmessage = selection::notstoredmessage(done);
         return failed;
     }
     return result;

@@ -1,6 +1,7 @@
 #include "selection/criteriafile.h"
 
 #include "platform/pathresolver.h"
+#include "platform/wholefile.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -29,12 +30,9 @@ bool writecriteriafile(const criteriafile &c, const QString &path)
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toLocal8Bit() + "\r\n";
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool ok = f.write(bytes) == bytes.size();
-    f.close();
-    return ok && f.error() == QFileDevice::NoError;
+    // The silent path reads the file back: it holds the last criteria whole
+    // or, when it cannot be written, the ones before.
+    return wholefile::write(path, bytes);
 }
 
 std::optional<criteriafile> readcriteriafile(const QString &path)

@@ -21,7 +21,8 @@ struct criteriafile
 QString criteriafilepath();
 
 // Writes the six lines, each ended by CR LF, in the system's encoding,
-// replacing the whole file. Returns false when the file cannot be written.
+// replacing the whole file only once the new one is whole. Returns false
+// when the file cannot be written; the old file is then as it was.
 bool writecriteriafile(const criteriafile &c, const QString &path = criteriafilepath());
 
 // Reads the first six lines and ignores the rest; lines missing from a short

@@ -7,6 +7,7 @@
 #include "selection/criteriafile.h"
 #include "selection/keywordsearch.h"
 
+#include <QFile>
 #include <QLocale>
 
 namespace selection {
@@ -102,7 +103,36 @@ qint64 appendcriteria(datasession &session, bool istest, const QString &testtype
     return id;
 }
 
+namespace {
+
+startoutcome build(datasession &s, const startinputs &in);
+
+} // namespace
+
 startoutcome buildquestionset(datasession &s, const startinputs &in)
+{
+    // The data in use by another program, or a disk that will not take the
+    // quiz, on the way to it (its numbers are handed out at once): the quiz
+    // has not started and the user is told why, as for a failed commit.
+    try {
+        return build(s, in);
+    } catch (const apperror &e) {
+        if (e.kind() == trouble::program)
+            throw;
+        s.discard(
+            {QStringLiteral("testque"), QStringLiteral("testdetails"), QStringLiteral("vocabbnk")});
+        startoutcome failed;
+        failed.result = startoutcome::failed;
+        failed.message = troublemessage(
+            e.kind(), QStringLiteral("The quiz could not be stored, so it has not started."));
+        failed.focus = yearlist;
+        return failed;
+    }
+}
+
+namespace {
+
+startoutcome build(datasession &s, const startinputs &in)
 {
     const QString testfilter = QStringLiteral("testfilter");
     const QString byfilter = QStringLiteral("filterid = ?");
@@ -147,7 +177,11 @@ startoutcome buildquestionset(datasession &s, const startinputs &in)
         candidatepools pools = searchcandidates(s, search);
         search.onlyunused = pools.unused.size() >= fallbackthreshold;
         ids = search.onlyunused ? std::move(pools.unused) : pools.all();
-    } catch (const apperror &) {
+    } catch (const apperror &e) {
+        // Data in use by another program or a failing disk is not a search
+        // that found nothing.
+        if (e.kind() != trouble::program)
+            throw;
         return refuse(nomatchmessage, keywordsbox);
     }
     startoutcome out;
@@ -232,7 +266,7 @@ startoutcome buildquestionset(datasession &s, const startinputs &in)
             {QStringLiteral("testque"), QStringLiteral("testdetails"), QStringLiteral("vocabbnk")});
         startoutcome failed;
         failed.result = startoutcome::failed;
-        failed.message = notstoredmessage(done.error);
+        failed.message = notstoredmessage(done);
         failed.focus = yearlist;
         failed.command = out.command;
         return failed;
@@ -248,7 +282,10 @@ startoutcome buildquestionset(datasession &s, const startinputs &in)
     file.time = in.time;
     file.range = in.rangecaption;
     file.music = in.music;
-    writecriteriafile(file);
+    // A file that cannot be written (a full disk) must not leave the
+    // criteria of an earlier quiz to pass for this one's.
+    if (!writecriteriafile(file))
+        QFile::remove(criteriafilepath());
 
     out.result = startoutcome::started;
     out.qid = qid;
@@ -258,10 +295,20 @@ startoutcome buildquestionset(datasession &s, const startinputs &in)
     return out;
 }
 
+} // namespace
+
 QString notstoredmessage(const QString &databaseerror)
 {
     return QStringLiteral("The quiz could not be stored, so it has not started.\n\n") +
            databaseerror;
+}
+
+QString notstoredmessage(const commitresult &failed)
+{
+    if (failed.kind != trouble::program)
+        return troublemessage(failed.kind,
+                              QStringLiteral("The quiz could not be stored, so it has not started."));
+    return notstoredmessage(failed.error);
 }
 
 QString greetingtext(const QString &username)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/datasession.h"
 #include "selection/checkcount.h"
 
 #include <QDateTime>
@@ -97,6 +98,9 @@ QString greetingtext(const QString &username);
 // What the user is told when the records of a new quiz could not be stored:
 // the quiz has not started, followed by the database's own error.
 QString notstoredmessage(const QString &databaseerror);
+// The same for a failed commit: a trouble of the machine (in use by another
+// program, a full disk) is named as such.
+QString notstoredmessage(const commitresult &failed);
 
 // "Test taken at " and the date and time in the system's own format, with a
 // four-digit year.

@@ -34,12 +34,10 @@ bool accessdenied(const QString &path)
     return file.error() == QFileDevice::OpenError;
 }
 
-// SQLite's primary result codes for a file that another connection holds.
+// A file that another connection holds.
 bool isbusy(const QSqlError &error)
 {
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
-    return ok && (code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */);
+    return sqlitetrouble(drivererror(error)) == trouble::busy;
 }
 
 enum class tablestate { sound, damaged, busy };

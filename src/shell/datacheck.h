@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database.h"
 #include "userdata/snapshot.h"
 
 #include <QObject>
@@ -38,32 +39,36 @@ struct report
 };
 
 // How long the check waits for another program to let go of the container.
-inline constexpr std::chrono::milliseconds busywait{5000};
+// The same wait as every connection's (database::busywait()).
+inline std::chrono::milliseconds busywait()
+{
+    return database::busywait();
+}
 
 // Checks the container under the current folder (the program folder) and
 // restores it when it is damaged, then checks the restored copy once more.
 // The check costs the same at any size of the bank: every table must exist
 // and its first record read; damage deeper in a table is for pagescheck.
 // No connection to the container is left open.
-report checkandrestore(std::chrono::milliseconds wait = busywait);
+report checkandrestore(std::chrono::milliseconds wait = busywait());
 
 // What checkandrestore() does once it has found damage: the newest backup
 // that passes SQLite's integrity check replaces the data, and only when none
 // does, the clean copy; what replaced it is checked in turn. `damagedtable`
 // goes into the report as it is.
-report restoredamaged(const QString &damagedtable, std::chrono::milliseconds wait = busywait);
+report restoredamaged(const QString &damagedtable, std::chrono::milliseconds wait = busywait());
 
 // Reads every page of the container at `path` and the keyword index's own
 // structure: false when any is damaged. A container that another program
 // holds busy counts as intact. Opens and closes a connection of its own, so
 // it may run on any thread.
-bool pagesintact(const QString &path, std::chrono::milliseconds wait = busywait);
+bool pagesintact(const QString &path, std::chrono::milliseconds wait = busywait());
 
 // The second half of start-up's check, all at once: every page of the
 // program's container read, and the same restore when one is damaged.
 // Start-up runs the reading on a pagescheck and the restore on its own
 // thread; this is the same check for callers that can wait.
-report checkpagesandrestore(std::chrono::milliseconds wait = busywait);
+report checkpagesandrestore(std::chrono::milliseconds wait = busywait());
 
 // pagesintact() over the program's container on a thread of its own, so
 // that start-up can read every page while the splash screen shows; it
@@ -76,7 +81,7 @@ public:
     explicit pagescheck(QObject *parent = nullptr);
     ~pagescheck() override;
 
-    void start(std::chrono::milliseconds wait = busywait);
+    void start(std::chrono::milliseconds wait = busywait());
     bool running() const { return mrunning; }
     // Once finished: whether damage was found.
     bool damaged() const { return mdamaged; }

@@ -6,11 +6,13 @@
 #include "platform/versionmarker.h"
 #include "shell/frmerrlog.h"
 #include "shell/globals.h"
+#include "shell/messagebox.h"
 #include "shell/myquit.h"
 
 #include <QDir>
 #include <QtDebug>
 
+#include <cstdio>
 #include <cxxabi.h>
 #include <typeinfo>
 #include <vector>
@@ -26,6 +28,8 @@ struct state
     // follows it until the quit is its consequence.
     bool onshow = false;
     bool ignoring = false;
+    // A message on a trouble of the machine is on show.
+    bool troubleonshow = false;
     std::vector<localhandler *> guards;
     std::unique_ptr<machinefacts> facts;
 };
@@ -87,6 +91,7 @@ errorinfo describe(std::exception_ptr error)
         info.message = e.message();
         info.module = e.module();
         info.line = e.line();
+        info.kind = e.kind();
     } catch (const std::exception &e) {
         info.number = 1;
         info.message =
@@ -114,7 +119,28 @@ void report(const errorinfo &error)
         qWarning().noquote() << "Error passed over before start-up ends:" << error.message;
         return;
     }
+    if (error.kind != trouble::program) {
+        troublehandler(error);
+        return;
+    }
     globalhandler(error);
+}
+
+void troublehandler(const errorinfo &error)
+{
+    state &s = current();
+    // What went wrong was the machine's, not the program's: the action that
+    // met it was given up where it stood (its transaction rolled back), so
+    // the user is told and the program goes on. One message at a time: what
+    // follows while it shows is the same trouble again.
+    qWarning().noquote() << "Given up:" << error.message;
+    if (s.troubleonshow || s.onshow)
+        return;
+    s.troubleonshow = true;
+    messagebox::exclamation(
+        troublemessage(error.kind, QStringLiteral("What you asked for was not done; nothing "
+                                                  "stored before is lost.")));
+    s.troubleonshow = false;
 }
 
 void reportcurrent()
@@ -149,8 +175,18 @@ void globalhandler(const errorinfo &error)
     const reportcontext c = context();
     // Two writes: whatever happens while the second is made, the first half
     // of the report is already on disk.
-    errorreport::append(c.logpath, errorreport::header(c, facts()));
-    errorreport::append(c.logpath, errorreport::details(error));
+    const QStringList header = errorreport::header(c, facts());
+    const QStringList details = errorreport::details(error);
+    QString why;
+    const bool logged = errorreport::append(c.logpath, header, &why) &&
+                        errorreport::append(c.logpath, details, &why);
+    if (!logged) {
+        // The report is not lost with the log: it goes to the standard error
+        // and stays in the dialog, which says that the log lacks it.
+        std::fputs(errorreport::logtext(header + details).replace('\r', '\n').constData(),
+                   stderr);
+        std::fflush(stderr);
+    }
 
     auto quit = [] {
         state &s = current();
@@ -161,6 +197,11 @@ void globalhandler(const errorinfo &error)
     frmerrlog *dialog = nullptr;
     try {
         dialog = new frmerrlog(error);
+        if (!logged)
+            dialog->setlogfailure(
+                QStringLiteral("This report could not be written to Error.Log:\n%1.\n"
+                               "Copy it from here to keep it.")
+                    .arg(why));
     } catch (...) {
         quit();
         return;
@@ -206,6 +247,7 @@ void reset()
     s.installed = false;
     s.onshow = false;
     s.ignoring = false;
+    s.troubleonshow = false;
     fatalsignal::uninstall();
 }
 

@@ -73,7 +73,9 @@ errorinfo describe(std::exception_ptr error);
 
 // Routes an error to the innermost localhandler or, when none is in place,
 // to the global handler. Before install() and once the program is on its way
-// out after an error, errors are passed over.
+// out after an error, errors are passed over. An error of the machine's
+// making (a busy database, a full disk, a read-only folder, a disk error)
+// goes to troublehandler() instead: it is no fault of the program.
 void report(const errorinfo &error);
 // The same for the exception being handled (inside a catch block).
 void reportcurrent();
@@ -84,8 +86,15 @@ void install();
 bool installed();
 
 // The global handler itself: appends the report to Error.Log, opens the
-// error dialog (without waiting) and quits once it is closed.
+// error dialog (without waiting) and quits once it is closed. A log that
+// cannot be written loses no report: it goes to the standard error, and the
+// dialog says so.
 void globalhandler(const errorinfo &error);
+
+// Tells the user what stood in the way (in use by another program, the
+// disk full, read-only, a disk error) and lets the program run on: the
+// action that met it was given up and stored nothing.
+void troublehandler(const errorinfo &error);
 
 // Whether the program ignores errors (the error dialog has been closed).
 bool ignoring();

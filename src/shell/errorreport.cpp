@@ -109,13 +109,22 @@ QString generatestring(const errorinfo &error, const reportcontext &context,
     return (header(context, facts, versionline::dialog) + details(error)).join(QLatin1Char('\n'));
 }
 
-bool append(const QString &path, const QStringList &lines)
+bool append(const QString &path, const QStringList &lines, QString *why)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        if (why)
+            *why = file.errorString();
         return false;
+    }
+    const qint64 before = file.size();
     const QByteArray text = logtext(lines);
-    return file.write(text) == text.size() && file.flush();
+    if (file.write(text) == text.size() && file.flush())
+        return true;
+    if (why)
+        *why = file.errorString();
+    file.resize(before);
+    return false;
 }
 
 } // namespace errorreport

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/apperror.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -18,6 +20,9 @@ struct errorinfo
     // The failing function.
     QString module;
     int line = 0;
+    // A fault of the program, or a condition of the machine that the user
+    // is told of and the program outlives.
+    trouble kind = trouble::program;
 };
 
 // Everything else a report names. The caller fixes it, so that the report
@@ -70,7 +75,9 @@ QString generatestring(const errorinfo &error, const reportcontext &context,
                        const machinefacts &facts);
 
 // Appends `lines` to the log file at `path` in one write (the file is
-// created when missing, never truncated); false when it cannot be written.
-bool append(const QString &path, const QStringList &lines);
+// created when missing, never truncated); false when it cannot be written,
+// with the system's reason in `why`. A write that fails part-way is taken
+// back, so the log holds whole reports only.
+bool append(const QString &path, const QStringList &lines, QString *why = nullptr);
 
 } // namespace errorreport

@@ -1,5 +1,8 @@
 #include "shell/formlauncher.h"
 
+#include "platform/apperror.h"
+#include "shell/errlog.h"
+
 #include <QApplication>
 #include <QHash>
 
@@ -37,7 +40,17 @@ QWidget *open(const QString &formname, const QVariantList &args, QWidget *caller
     const auto it = registry().constFind(key(formname));
     if (it == registry().cend())
         return nullptr;
-    return it.value()(args, caller);
+    // A form reads its data as it opens. When the data is in use by another
+    // program, or the disk will not take what the form writes, the form
+    // stays closed and the user is told; the program goes on.
+    try {
+        return it.value()(args, caller);
+    } catch (const apperror &e) {
+        if (e.kind() == trouble::program)
+            throw;
+        errlog::troublehandler(errlog::describe(std::current_exception()));
+        return nullptr;
+    }
 }
 
 QWidget *findopen(const QString &formname)

@@ -20,7 +20,8 @@ void remove(const QString &formname);
 bool has(const QString &formname);
 
 // Opens the named form; nullptr when no such form is registered or the form
-// did not open.
+// did not open. A form that could not open for a trouble of the machine (the
+// data in use by another program, a full disk) has told the user so.
 QWidget *open(const QString &formname, const QVariantList &args = {}, QWidget *caller = nullptr);
 
 // An open (not yet released) form of that name, found among the application's

@@ -64,6 +64,17 @@ frmerrlog::frmerrlog(const errorinfo &error, QWidget *parent) : mydialog(parent)
     mclose->setFocus();
 }
 
+void frmerrlog::setlogfailure(const QString &note)
+{
+    mreport->setPlainText(note + QStringLiteral("\n") +
+                          errorreport::generatestring(minfo, errlog::context(), errlog::facts()));
+}
+
+QString frmerrlog::reporttext() const
+{
+    return mreport->toPlainText();
+}
+
 void frmerrlog::detailsclick()
 {
     if (height() == collapsedheight) {

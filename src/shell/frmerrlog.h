@@ -29,6 +29,11 @@ public:
 
     bool expanded() const { return height() != collapsedheight; }
 
+    // Error.Log could not take the report: `note` heads the report shown, so
+    // the user can still copy it from here.
+    void setlogfailure(const QString &note);
+    QString reporttext() const;
+
     void detailsclick();
     void closeclick();
 

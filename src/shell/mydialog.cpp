@@ -15,7 +15,7 @@ void mydialog::showEvent(QShowEvent *event)
 {
     // The border is of fixed size: the size the dialog has when it first
     // shows is the size it keeps.
-    if (!event->spontaneous() && minimumSize() != maximumSize())
+    if (!event->spontaneous() && !mgrows && minimumSize() != maximumSize())
         setFixedSize(size());
     myform::showEvent(event);
 }

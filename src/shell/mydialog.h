@@ -14,4 +14,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A dialog that draws itself at any size (the quiz panel grows with the
+    // main window) keeps no fixed size.
+    void setgrows(bool on) { mgrows = on; }
+
+private:
+    bool mgrows = false;
 };

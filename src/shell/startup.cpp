@@ -4,6 +4,7 @@
 #include "database/usedmarks.h"
 #include "platform/apperror.h"
 #include "platform/chkinstance.h"
+#include "platform/folderlock.h"
 #include "platform/pathresolver.h"
 #include "platform/randomsource.h"
 #include "platform/termsignal.h"
@@ -228,7 +229,8 @@ int set(int &argc, char **argv, const std::function<void()> &registerforms)
     QApplication::setApplicationName(QStringLiteral("Corvantis"));
     QApplication::setQuitOnLastWindowClosed(false);
     logmessagesifasked();
-    testcontrol::startifasked();
+    if (!testcontrol::startifasked())
+        return 2;
 
     // A SIGTERM that arrives during start-up waits in its pipe until the
     // event loop runs.
@@ -243,6 +245,13 @@ int set(int &argc, char **argv, const std::function<void()> &registerforms)
     chkinstance instance;
     if (!instance.IsRunning(window.windowTitle())) {
         messagebox::stop(QStringLiteral("Cannot run more than one Instance!"));
+        return 0;
+    }
+    // An import or export from the command line on this folder runs to its
+    // end first: the data check must not restore under it.
+    folderlock marker(QDir::currentPath());
+    if (marker.take() == folderlock::result::held) {
+        messagebox::stop(datacheck::busymessage());
         return 0;
     }
     QObject::connect(&instance, &chkinstance::raiserequested, &window, [&window] {

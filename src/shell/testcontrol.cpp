@@ -5,10 +5,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace testcontrol {
 
@@ -78,27 +83,92 @@ QByteArray answer(const QByteArray &request)
     return "no";
 }
 
-void startifasked()
+namespace {
+
+// Where QLocalServer puts a name: a bare name goes into the temporary folder.
+QString socketpath(const QString &name)
 {
-    const QString name = qEnvironmentVariable("CORVANTIS_TEST_CONTROL");
-    if (name.isEmpty())
-        return;
-    auto *server = new QLocalServer(qApp);
+    if (name.startsWith(QLatin1Char('/')))
+        return name;
+    return QDir(QDir::tempPath()).absoluteFilePath(name);
+}
+
+// Whether something other than a socket left behind by an ended run holds
+// the path; `why` says what.
+bool taken(const QString &path, QString *why)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    if (!S_ISSOCK(st.st_mode)) {
+        *why = QStringLiteral("%1 exists and is no socket; it is left as it is.").arg(path);
+        return true;
+    }
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    if (probe.waitForConnected(500)) {
+        probe.abort();
+        *why = QStringLiteral("another program listens on %1.").arg(path);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QLocalServer *listen(const QString &name, QObject *parent, QString *why)
+{
+    QString reason;
+    const QString path = socketpath(name);
+    if (taken(path, &reason)) {
+        if (why)
+            *why = reason;
+        return nullptr;
+    }
+    auto *server = new QLocalServer(parent);
     // Only the user who started the program may drive it.
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(name);
-    if (!server->listen(name))
-        qFatal("test control: cannot listen on %s", qPrintable(name));
+    // What is left at the path now is a socket nobody listens on.
+    QFile::remove(path);
+    if (!server->listen(path)) {
+        if (why)
+            *why = QStringLiteral("cannot listen on %1: %2").arg(path, server->errorString());
+        delete server;
+        return nullptr;
+    }
     QObject::connect(server, &QLocalServer::newConnection, server, [server] {
         while (QLocalSocket *socket = server->nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-                while (socket->canReadLine())
-                    socket->write(answer(socket->readLine()) + '\n');
+                // No request is this long: a client that sends more in one
+                // line is cut off rather than buffered without end.
+                while (socket->canReadLine()) {
+                    const QByteArray line = socket->readLine(maxline + 2);
+                    if (!line.endsWith('\n')) {
+                        socket->abort();
+                        return;
+                    }
+                    socket->write(answer(line) + '\n');
+                }
                 socket->flush();
+                if (socket->bytesAvailable() > maxline)
+                    socket->abort();
             });
             QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
+    return server;
+}
+
+bool startifasked()
+{
+    const QString name = qEnvironmentVariable("CORVANTIS_TEST_CONTROL");
+    if (name.isEmpty())
+        return true;
+    QString why;
+    if (listen(name, qApp, &why))
+        return true;
+    std::fprintf(stderr, "test control: %s\n", qPrintable(why));
+    return false;
 }
 
 } // namespace testcontrol

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+
+class QLocalServer;
+class QObject;
 
 // For tests that start the built program as a child process and must drive
 // it the way a user would. With CORVANTIS_TEST_CONTROL naming a local socket,
@@ -13,7 +17,20 @@
 // Nothing listens unless the variable is set; the program never sets it.
 namespace testcontrol {
 
-void startifasked();
+// The longest request line taken; a client that sends more without ending
+// its line is cut off.
+inline constexpr qint64 maxline = 64 * 1024;
+
+// Listens when the variable is set. False (with the reason on the standard
+// error) when its path is taken by something that is not a socket left
+// behind: a file, a folder, or a socket some process listens on. That is
+// never deleted; the program then ends.
+bool startifasked();
+
+// Listens on `name` (a path, or a bare name in the temporary folder) as
+// startifasked() does; the server belongs to `parent`. Null, with `why`
+// telling what holds the path, when it is refused.
+QLocalServer *listen(const QString &name, QObject *parent, QString *why = nullptr);
 
 // The answer to one request line, as the socket would send it.
 QByteArray answer(const QByteArray &request);

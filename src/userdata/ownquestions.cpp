@@ -1,5 +1,6 @@
 #include "userdata/ownquestions.h"
 
+#include "database/database.h"
 #include "database/datasession.h"
 #include "database/nxtval.h"
 #include "platform/apperror.h"
@@ -165,10 +166,13 @@ qint64 newnumber(datasession &session)
 template <typename F> void intransaction(datasession &session, F work)
 {
     QSqlDatabase db = session.db();
-    if (!db.transaction())
-        throw apperror(QStringLiteral("The question bank cannot be changed just now: ") +
-                           db.lastError().text(),
-                       drivererror(db.lastError()));
+    // The work reads before it writes: the write lock is taken first, so
+    // that the busy wait applies to it.
+    QSqlError failure;
+    if (!database::begin(db, &failure))
+        throw database::dberror(db, failure,
+                                QStringLiteral("The question bank cannot be changed just now: ") +
+                                    failure.text());
     try {
         work();
     } catch (...) {
@@ -176,11 +180,12 @@ template <typename F> void intransaction(datasession &session, F work)
         throw;
     }
     if (!db.commit()) {
+        // What stood in the way is read before the rollback clears it.
         const QSqlError error = db.lastError();
+        const apperror failed = database::dberror(
+            db, error, QStringLiteral("The question bank cannot be changed just now: ") + error.text());
         db.rollback();
-        throw apperror(QStringLiteral("The question bank cannot be changed just now: ") +
-                           error.text(),
-                       drivererror(error));
+        throw failed;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "userdata/progress.h"
 
+#include "database/database.h"
 #include "database/datasession.h"
 #include "database/tsvfile.h"
 #include "platform/apperror.h"
@@ -425,8 +426,9 @@ mirrorreport readmirror(datasession &session)
         }
         if (!fresh.isEmpty()) {
             QSqlDatabase db = session.db();
-            if (!db.transaction())
-                throw apperror(db.lastError().text(), drivererror(db.lastError()));
+            QSqlError failure;
+            if (!database::begin(db, &failure))
+                throw database::dberror(db, failure, failure.text());
             const QString insert =
                 QStringLiteral("INSERT INTO pastresult (%1) VALUES (%2)")
                     .arg(fieldlist(), QStringList(mirrorcolumns().size(), QStringLiteral("?"))
@@ -453,8 +455,9 @@ mirrorreport readmirror(datasession &session)
             }
             if (!db.commit()) {
                 const QSqlError error = db.lastError();
+                const apperror failed = database::dberror(db, error, error.text());
                 db.rollback();
-                throw apperror(error.text(), drivererror(error));
+                throw failed;
             }
         }
     } catch (const apperror &e) {

@@ -23,6 +23,7 @@ private slots:
     void the_longest_or_shortest_option_gives_nothing_away();
     void finals_are_finals_and_at_most_a_quarter_of_a_year();
     void at_most_three_captains_questions_a_year();
+    void questions_that_name_or_repeat_another_are_read_and_allowed();
     void nine_in_ten_of_each_year_have_a_hint_that_does_not_give_the_answer_away();
     void no_two_questions_share_a_text();
     void every_question_names_its_source();
@@ -322,6 +323,110 @@ void tst_shippeddata::no_two_questions_share_a_text()
         seen.insert(text, id);
     }
     QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QLatin1Char(' '))));
+}
+
+void tst_shippeddata::questions_that_name_or_repeat_another_are_read_and_allowed()
+{
+    // A quiz draws from one World Cup, so a question whose text or hint names
+    // the answer of another of its year hands that one over before it is
+    // asked; and two questions with one answer and mostly the same words ask
+    // one fact twice. Each such pair has been read and is listed, with the
+    // reason it may stay, beside the questions; a pair that is not listed, or
+    // a listed pair that no longer occurs, fails here.
+    QSet<QString> teams;
+    for (const QVariantMap &row : msession->select(QStringLiteral(
+             "SELECT DISTINCT lower(trim(a.vocabatdes)) AS team FROM vocabattr a JOIN attrtyp t "
+             "ON t.attrtypid = a.attrtypid WHERE t.attrtypdes = 'Team'")))
+        teams.insert(row.value(QStringLiteral("team")).toString());
+    QVERIFY(teams.contains(QStringLiteral("west indies")));
+
+    static const QRegularExpression number(
+        QStringLiteral("^(?:US\\$|\\$|\\x{00a3})?[0-9][0-9,./]{2,}"));
+    static const QRegularExpression word(QStringLiteral("[a-z0-9']+"));
+    static const QSet<QString> common = {
+        QStringLiteral("the"),  QStringLiteral("a"),     QStringLiteral("an"),
+        QStringLiteral("of"),   QStringLiteral("in"),    QStringLiteral("at"),
+        QStringLiteral("to"),   QStringLiteral("for"),   QStringLiteral("by"),
+        QStringLiteral("on"),   QStringLiteral("and"),   QStringLiteral("or"),
+        QStringLiteral("was"),  QStringLiteral("were"),  QStringLiteral("is"),
+        QStringLiteral("did"),  QStringLiteral("do"),    QStringLiteral("does"),
+        QStringLiteral("which"), QStringLiteral("who"),  QStringLiteral("what"),
+        QStringLiteral("how"),  QStringLiteral("many"),  QStringLiteral("much"),
+        QStringLiteral("with"), QStringLiteral("from"),  QStringLiteral("his"),
+        QStringLiteral("their"), QStringLiteral("its"),  QStringLiteral("it"),
+        QStringLiteral("as"),   QStringLiteral("that"),  QStringLiteral("this"),
+        QStringLiteral("world"), QStringLiteral("cup")};
+    auto wordsof = [](const QString &text) {
+        QSet<QString> words;
+        for (const QRegularExpressionMatch &m : word.globalMatch(text.toLower()))
+            if (!common.contains(m.captured()))
+                words.insert(m.captured());
+        return words;
+    };
+
+    QSet<QString> found;
+    QHash<QString, QList<int>> byanswer;
+    for (int i = 0; i < mquestions.size(); ++i) {
+        const QVariantMap &q = mquestions.at(i);
+        const QString answer = q.value(QStringLiteral("shortmeaning")).toString().trimmed();
+        byanswer[answer.toLower()] << i;
+        const bool distinctive =
+            answer.contains(number) ||
+            (answer.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() >= 2 &&
+             answer.at(0).isUpper() && !teams.contains(answer.toLower()));
+        if (!distinctive)
+            continue;
+        const QRegularExpression named(QStringLiteral("(?<!\\w)%1(?!\\w)")
+                                           .arg(QRegularExpression::escape(answer)),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::UseUnicodePropertiesOption);
+        for (const QVariantMap &o : mquestions) {
+            if (o.value(QStringLiteral("vocabid")) == q.value(QStringLiteral("vocabid")) ||
+                o.value(QStringLiteral("agegrpid")) != q.value(QStringLiteral("agegrpid")))
+                continue;
+            if (o.value(QStringLiteral("vocabulary")).toString().contains(named) ||
+                o.value(QStringLiteral("hinttext")).toString().contains(named))
+                found.insert(QStringLiteral("names\t%1\t%2")
+                                 .arg(q.value(QStringLiteral("vocabid")).toString(),
+                                      o.value(QStringLiteral("vocabid")).toString()));
+        }
+    }
+    for (const QList<int> &same : std::as_const(byanswer))
+        for (int a = 0; a < same.size(); ++a)
+            for (int b = a + 1; b < same.size(); ++b) {
+                const QVariantMap &qa = mquestions.at(same.at(a));
+                const QVariantMap &qb = mquestions.at(same.at(b));
+                const QSet<QString> wa = wordsof(qa.value(QStringLiteral("vocabulary")).toString());
+                const QSet<QString> wb = wordsof(qb.value(QStringLiteral("vocabulary")).toString());
+                if (QSet<QString>(wa).intersect(wb).size() * 10 >=
+                    QSet<QString>(wa).unite(wb).size() * 4)
+                    found.insert(QStringLiteral("alike\t%1\t%2")
+                                     .arg(qa.value(QStringLiteral("vocabid")).toString(),
+                                          qb.value(QStringLiteral("vocabid")).toString()));
+            }
+
+    QFile f(programfolder::sourcedir() + QStringLiteral("/data/questions/overlaps.txt"));
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+    QSet<QString> allowed;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        QVERIFY2(cells.size() == 4 && cells.at(3).trimmed().size() >= 20,
+                 qPrintable(QStringLiteral("overlaps.txt: ") + line));
+        allowed.insert(cells.mid(0, 3).join(QLatin1Char('\t')));
+    }
+    QStringList unread = QSet<QString>(found).subtract(allowed).values();
+    QStringList stale = QSet<QString>(allowed).subtract(found).values();
+    unread.sort();
+    stale.sort();
+    QVERIFY2(unread.isEmpty(), qPrintable(QStringLiteral("not read: ") +
+                                          unread.join(QStringLiteral("; ")).replace(
+                                              QLatin1Char('\t'), QLatin1Char(' '))));
+    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("no longer found: ") +
+                                         stale.join(QStringLiteral("; ")).replace(
+                                             QLatin1Char('\t'), QLatin1Char(' '))));
 }
 
 void tst_shippeddata::every_question_names_its_source()

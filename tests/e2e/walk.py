@@ -234,18 +234,46 @@ class Program:
         self.shoot("greeting", criteria)
         self.gone(CRITERIA, 15)
 
-    def take_quiz(self, letters):
+    def projector(self, form):
+        """The quiz at its design size, grown with the main window, and on F11
+        over the whole screen; then back as it was."""
+        step("the quiz panel: 760 x 440, grown with the main window, full screen by F11")
+        main = placed(self.main)
+        # The main window at its smallest: the panel at its design size.
+        xdo("windowsize", "--sync", self.main, "795", "520")
+        wait_for("the quiz panel at 760 x 440 in the smallest main window",
+                 lambda: self._alive_and(lambda: placed(form)[2:] == (760, 440)), 10)
+        self.shoot("quiz-design", form)
+        xdo("windowsize", "--sync", self.main, "1280", "780")
+        wait_for("the quiz panel to grow with the main window",
+                 lambda: self._alive_and(lambda: placed(form)[2] > 1000), 10)
+        self.shoot("quiz-large", form)
+        self.keys(form, "F11")
+        wait_for("the quiz panel to fill the screen",
+                 lambda: self._alive_and(lambda: placed(form)[2:] == (1280, 800)), 10)
+        self.shoot("quiz-full", form)
+        self.keys(form, "F11")
+        wait_for("the quiz panel to leave the full screen",
+                 lambda: self._alive_and(lambda: placed(form)[2] < 1280), 10)
+        xdo("windowsize", "--sync", self.main, str(main[2]), str(main[3]))
+        wait_for("the quiz panel to follow the main window back",
+                 lambda: self._alive_and(lambda: placed(form)[2] < 1000), 10)
+
+    def take_quiz(self, letters, projector=False):
         """Answers every question of the quiz on show by the keys A to D."""
         form = self.window(QUIZ, 15, "the quiz form")
+        if projector:
+            self.projector(form)
         qid, total = self.latest_quiz()
         stored = self.rows("SELECT count(*) FROM testdetails WHERE qid = ?", (qid,))[0][0]
         if total < 1 or stored != total:
             raise Failure(f"quiz {qid} counts {total} questions but stores {stored}")
         step(f"quiz {qid}: {total} questions answered by the keys A to D")
         x, y, w, h = placed(form)
-        # The lower left corner of the form, where the callouts show, and the
-        # band across its top where the question stands.
-        callout = (x, y + h * 3 // 4, w * 2 // 5, h // 4)
+        # The lower left corner of the form, where the callouts show (up to
+        # the box beside it that tells the answer), and the band across its
+        # top where the question stands.
+        callout = (x, y + h * 3 // 4, w * 36 // 100, h // 4)
         question = (x, y + h * 12 // 100, w, h * 14 // 100)
         for n in range(1, total + 1):
             letter = letters[(n - 1) % len(letters)]
@@ -290,16 +318,12 @@ class Program:
         return qid, [v for v, right in answered if not right]
 
     def to_summary(self, picture):
-        step('the options panel and "Summary and More..."')
+        step('the end of the quiz: "Results" opens "Summary and More"')
         form = self.window(QUIZ)
-        box = placed(form)
-        before = grab(box)
-        # After the last answer the Options button has the focus.
-        self.keys(form, "space")
-        self.changed(box, before, 10, "the options panel to open")
         if picture:
-            self.shoot("options", form)
-        self.keys(form, "m")
+            self.shoot("quiz-end", form)
+        # After the last answer "Results" has the focus and is the default.
+        self.keys(form, "Return")
         summary = self.window(SUMMARY, 15, "the results summary")
         self.gone(QUIZ)
         return summary
@@ -479,7 +503,7 @@ def walk_program(source, shots, work):
         program.start_and_sign_in()
         second_copy(program, command, env)
         program.start_quiz()
-        _, wrong = program.take_quiz(["a", "b", "c", "d"])
+        _, wrong = program.take_quiz(["a", "b", "c", "d"], projector=True)
         summary = program.to_summary(True)
         program.shoot("summary", summary)
         taken = 1

@@ -11,11 +11,13 @@
 #include "shell/frmerrlog.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
+#include "support/filebytes.h"
 #include "support/fixedfacts.h"
 #include "support/messagerecorder.h"
 #include "support/programfolder.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,9 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using printing::printjob;
 using printing::reportpreview;
@@ -52,7 +57,8 @@ private slots:
     void every_way_out_removes_the_wait_message_data();
     void every_way_out_removes_the_wait_message();
     void export_and_print_write_the_previewed_pages();
-    void failed_export_is_reported_when_the_preview_closes();
+    void failed_export_says_so_at_once_and_keeps_the_old_file_data();
+    void failed_export_says_so_at_once_and_keeps_the_old_file();
     void print_asks_for_the_printer_or_a_pdf_file_data();
     void print_asks_for_the_printer_or_a_pdf_file();
     void navigation_and_zoom_follow_the_pages();
@@ -397,18 +403,76 @@ void tst_printjob::export_and_print_write_the_previewed_pages()
     QVERIFY(mmessages->messages().isEmpty());
 }
 
-void tst_printjob::failed_export_is_reported_when_the_preview_closes()
+void tst_printjob::failed_export_says_so_at_once_and_keeps_the_old_file_data()
 {
-    writeitems(2);
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<QString>("cause");
+    // The disk fills part-way through the file: no file may grow past 4 KB
+    // (a write past the limit fails rather than ending the process).
+    QTest::newRow("full disk, over an older PDF") << "old.pdf" << true << "The disk is full.";
+    QTest::newRow("a folder that is not there") << "no/such/folder/x.pdf" << false
+                                                << "No such file or directory";
+}
+
+void tst_printjob::failed_export_says_so_at_once_and_keeps_the_old_file()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, full);
+    QFETCH(QString, cause);
+    writeitems(150);
+    const QString file = mfolder->file(target);
+    const QByteArray older = "%PDF-1.4 an older export, whole\n%%EOF\n";
+    if (!target.contains(QLatin1Char('/'))) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(older);
+    }
+    const QStringList before = QDir(mfolder->path()).entryList(QDir::Files | QDir::Hidden);
     auto *job = new printjob;
     job->preview(itemsrequest());
     reportpreview *preview = job->window();
-    QVERIFY(!preview->exportpdf(mfolder->file(QStringLiteral("no/such/folder/x.pdf"))));
-    // The preview stays; the message waits for the end of the printout.
+    QVERIFY(preview);
+
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    if (full) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = 4096;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    const bool written = preview->exportpdf(file);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+    QVERIFY(!written);
+
+    // Told at once, naming the file and the cause; the preview stays.
+    QCOMPARE(mmessages->messages().size(), 1);
+    const messagebox::message told = mmessages->messages().first();
+    QCOMPARE(told.icon, QMessageBox::Critical);
+    QVERIFY2(told.text.contains(QDir::toNativeSeparators(file)), qPrintable(told.text));
+    QVERIFY2(told.text.contains(cause), qPrintable(told.text));
     QVERIFY(preview->isVisible());
-    QVERIFY(mmessages->messages().isEmpty());
+    // The file that was there is whole, and nothing half-written is left.
+    if (full) {
+        QCOMPARE(filebytes(file), older);
+        QVERIFY(told.text.contains(QStringLiteral("kept as it was")));
+    } else {
+        QVERIFY(!QFileInfo::exists(file));
+    }
+    QCOMPARE(QDir(mfolder->path()).entryList(QDir::Files | QDir::Hidden), before);
+    // Told once: the end of the printout says nothing more.
     preview->close();
-    QCOMPARE(mmessages->texts(), QStringList{QStringLiteral("Error while printing.")});
+    QCOMPARE(mmessages->messages().size(), 1);
+    // With room again the same export goes through.
+    if (full) {
+        auto *again = new printjob;
+        again->preview(itemsrequest());
+        QVERIFY(again->window()->exportpdf(file));
+        QVERIFY(pdftext::pages(file).size() > 1);
+        again->window()->close();
+    }
 }
 
 void tst_printjob::print_asks_for_the_printer_or_a_pdf_file_data()

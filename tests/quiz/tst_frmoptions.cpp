@@ -74,7 +74,8 @@ private slots:
     void answers_ignored_while_a_callout_shows();
     void summary_entry_hands_over_and_closes_the_question();
     void end_quiz_entry_shows_quiz_over_and_leaves_the_rest_unattempted();
-    void close_entry_releases_without_asking();
+    void close_entry_asks_before_ending_the_quiz_data();
+    void close_entry_asks_before_ending_the_quiz();
     void panel_keys_wrap_and_highlight();
     void closing_the_panel_keeps_a_closed_question_closed();
     void callout_ending_behind_the_panel_deals_a_question_that_takes_no_input_data();
@@ -273,13 +274,19 @@ void tst_frmoptions::answers_are_stored_and_shown()
         child<graphicalbutton>(QByteArray("btn" + QByteArray(1, letter) + "Option").constData());
     QCOMPARE(rightbox->fontcolor(), green);
     QVERIFY(rightbox->disable());
+    QCOMPARE(rightbox->disabledpicture(),
+             QStringLiteral("graphics\\blue\\muc\\right box_options_%1.jpg")
+                 .arg(QLatin1Char(char(letter - 'A' + 'a'))));
     if (!right) {
         QCOMPARE(g1->option(chosen)->forecolor(), wrongred);
         auto *chosenbox = child<graphicalbutton>(
             QByteArray("btn" + QByteArray(1, char('A' + chosen - 1)) + "Option").constData());
         QCOMPARE(chosenbox->fontcolor(), wrongred);
-        // The chosen boxes keep the lit look while closed.
-        QCOMPARE(chosenbox->disabledpicture(), chosenbox->hoverpicture());
+        // A closed box shows its mark in its disabled picture: red for the
+        // wrong choice, green for the right answer.
+        QCOMPARE(chosenbox->disabledpicture(),
+                 QStringLiteral("graphics\\blue\\muc\\wrong box_options_%1.jpg")
+                     .arg(QLatin1Char(char('a' + chosen - 1))));
     }
     QVERIFY(child<myimage>("imgGreet")->isVisibleTo(mform));
     QCOMPARE(child<myimage>("imgGreet")->picture(),
@@ -421,8 +428,11 @@ void tst_frmoptions::time_out_on_the_last_question_ends_the_quiz()
     calloutends();
     QVERIFY(!child<myimage>("imgGreet")->isVisibleTo(mform));
     QCOMPARE(mform->greetproc(), QString());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(mform->closebutton()));
-    QVERIFY(!child<mycommandbutton>("nextquestion")->isEnabled());
+    // The end leads to the results.
+    auto *next = child<mycommandbutton>("nextquestion");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(next));
+    QVERIFY(next->isEnabled());
+    QCOMPARE(next->text(), QStringLiteral("Results"));
     QCOMPARE(record(101).attempted, false);
     QCOMPARE(total("actright").toInt(), 3);
 }
@@ -492,7 +502,9 @@ void tst_frmoptions::skip_shows_the_correct_answer_then_moves_on()
              green);
     QVERIFY(!child<myoptiongroup>("Myoptiongroup1")->isEnabled());
     QVERIFY(!child<mucontainer>("Mucontainer2")->isVisibleTo(mform));
-    QVERIFY(child<mylabel>("Mylabel1")->isVisibleTo(mform));
+    // A skip closes the question as a time-out does: the answer is told.
+    QVERIFY(!child<mylabel>("Mylabel1")->isVisibleTo(mform));
+    QVERIFY(child<mylabel>("txtHintMsg")->isVisibleTo(mform));
     QCOMPARE(QApplication::focusWidget(), child<mycommandbutton>("nextquestion"));
     QCOMPARE(maudio->log.sounds, QStringList{QStringLiteral("regret.wav")});
     QCOMPARE(vocabonshow(), qint64(104));
@@ -547,7 +559,9 @@ void tst_frmoptions::last_question_ends_in_quiz_over()
     calloutends();
     QVERIFY(!child<myimage>("imgGreet")->isVisibleTo(mform));
     QCOMPARE(mform->greetproc(), QString());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(mform->closebutton()));
+    QCOMPARE(QApplication::focusWidget(), child<mycommandbutton>("nextquestion"));
+    QVERIFY(child<mycommandbutton>("nextquestion")->isDefault());
+    QVERIFY(!child<graphicalbutton>("btnNext")->disable());
     QCOMPARE(total("actright").toInt(), 3);
     QCOMPARE(total("actmarks").toInt(), 30);
     QCOMPARE(child<myquiztimer>("score")->countertext(), QStringLiteral("30"));
@@ -612,7 +626,7 @@ void tst_frmoptions::hint_box_shows_the_hint_and_counts_once_taken()
 void tst_frmoptions::swallowed_letters_do_nothing()
 {
     QVERIFY(open());
-    for (int key : {Qt::Key_N, Qt::Key_H, Qt::Key_O, Qt::Key_S})
+    for (int key : {Qt::Key_N, Qt::Key_O, Qt::Key_S})
         for (auto mods : {Qt::NoModifier, Qt::ShiftModifier, Qt::AltModifier})
             press(key, mods);
     QCOMPARE(vocabonshow(), qint64(104));
@@ -671,7 +685,9 @@ void tst_frmoptions::end_quiz_entry_shows_quiz_over_and_leaves_the_rest_unattemp
     QVERIFY(mform->isVisible());
     QVERIFY(mform->blnendtest());
     QCOMPARE(child<mylabel>("lblGreet")->text(), QStringLiteral("\nQuiz Over!"));
-    QVERIFY(!child<mycommandbutton>("nextquestion")->isEnabled());
+    QCOMPARE(child<mycommandbutton>("nextquestion")->text(), QStringLiteral("Results"));
+    QVERIFY(child<mycommandbutton>("nextquestion")->isEnabled());
+    QVERIFY(!child<mycommandbutton>("Showhint")->isEnabled());
     // The open question closed as a time-out with its hint taken.
     const stored r = record(104);
     QVERIFY(r.attempted);
@@ -685,14 +701,39 @@ void tst_frmoptions::end_quiz_entry_shows_quiz_over_and_leaves_the_rest_unattemp
     QVERIFY(child<mycommandbutton>("cmdoptionClose")->isEnabled());
 }
 
-void tst_frmoptions::close_entry_releases_without_asking()
+void tst_frmoptions::close_entry_asks_before_ending_the_quiz_data()
 {
+    QTest::addColumn<bool>("byletter"); // the panel's key C instead of a click
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("click, Yes") << false << true;
+    QTest::newRow("click, No") << false << false;
+    QTest::newRow("key C, Yes") << true << true;
+    QTest::newRow("key C, No") << true << false;
+}
+
+void tst_frmoptions::close_entry_asks_before_ending_the_quiz()
+{
+    QFETCH(bool, byletter);
+    QFETCH(bool, yes);
     QVERIFY(open());
     QSignalSpy released(mform.data(), &myform::released);
+    mrec->answer(yes ? QMessageBox::Yes : QMessageBox::No);
     mform->closebutton()->click();
-    child<mycommandbutton>("cmdoptionClose")->click();
+    if (byletter)
+        press(Qt::Key_C);
+    else
+        child<mycommandbutton>("cmdoptionClose")->click();
+    QCOMPARE(mrec->messages().size(), 1);
+    QCOMPARE(mrec->messages().first().text, QStringLiteral("Do you want to quit this quiz?"));
+    if (!yes) {
+        // No leaves the panel and the quiz as they were.
+        QCOMPARE(released.count(), 0);
+        QVERIFY(mform->panelopen());
+        QCOMPARE(QApplication::focusWidget(), child<mycommandbutton>("cmdoptionClose"));
+        QVERIFY(child<myquiztimer>("Myquiztimer1")->isticking());
+        return;
+    }
     QCOMPARE(released.count(), 1);
-    QVERIFY(mrec->messages().isEmpty());
     QVERIFY(!mform->isVisible());
     QTRY_VERIFY(mform.isNull());
     QCOMPARE(globals().gintscreen(), 0);
@@ -1057,20 +1098,20 @@ void tst_frmoptions::tab_cycle_data()
     QTest::addColumn<bool>("closed"); // the question has been answered
     QTest::addColumn<QString>("to");
     QTest::newRow("A to B") << "A" << true << false << "B";
-    QTest::newRow("D to Sound") << "D" << true << false << "chksilent";
+    QTest::newRow("D to Hint") << "D" << true << false << "Showhint";
+    QTest::newRow("Hint to Sound") << "Showhint" << true << false << "chksilent";
     QTest::newRow("Sound to Next") << "chksilent" << true << false << "nextquestion";
     QTest::newRow("Next to Options") << "nextquestion" << true << false << "Myclosebutton1";
     QTest::newRow("Options to Close") << "Myclosebutton1" << true << false << "CmdClose";
     QTest::newRow("Close to Help") << "CmdClose" << true << false << "cmdHelp";
     QTest::newRow("Help to A") << "cmdHelp" << true << false << "A";
     QTest::newRow("Help to Sound when closed") << "cmdHelp" << true << true << "chksilent";
-    QTest::newRow("Hint to A") << "Showhint" << true << false << "A";
     QTest::newRow("back: A to Help") << "A" << false << false << "cmdHelp";
     QTest::newRow("back: C to B") << "C" << false << false << "B";
-    QTest::newRow("back: Sound to D") << "chksilent" << false << false << "D";
+    QTest::newRow("back: Sound to Hint") << "chksilent" << false << false << "Showhint";
+    QTest::newRow("back: Hint to D") << "Showhint" << false << false << "D";
     QTest::newRow("back: Sound to Help when closed") << "chksilent" << false << true << "cmdHelp";
     QTest::newRow("back: Next to Sound") << "nextquestion" << false << false << "chksilent";
-    QTest::newRow("back: Hint to Sound") << "Showhint" << false << false << "chksilent";
 }
 
 void tst_frmoptions::tab_cycle()

@@ -128,7 +128,7 @@ private slots:
     void closing_the_question_editor_gives_f1_back_to_the_bank();
     void help_menu_opens_contents_requirements_and_licence_data();
     void help_menu_opens_contents_requirements_and_licence();
-    void help_during_the_quiz_leaves_the_quiz_running();
+    void help_during_the_quiz_holds_its_countdown();
     void back_forward_and_search();
     void choosing_the_index_or_search_lets_the_user_type_data();
     void choosing_the_index_or_search_lets_the_user_type();
@@ -444,7 +444,7 @@ void tst_help::help_menu_opens_contents_requirements_and_licence()
     QVERIFY(!globals().mformobj());
 }
 
-void tst_help::help_during_the_quiz_leaves_the_quiz_running()
+void tst_help::help_during_the_quiz_holds_its_countdown()
 {
     startwindow();
     auto *quiz = qobject_cast<frmoptions *>(openform(QStringLiteral("quiz")));
@@ -463,12 +463,14 @@ void tst_help::help_during_the_quiz_leaves_the_quiz_running()
     QCOMPARE(help->parentWidget(), static_cast<QWidget *>(quiz));
     QVERIFY(help->isWindow());
 
-    // The question stays open and its countdown goes on.
+    // The question stays open, and reading the help costs it no time: the
+    // countdown stands still while the help window is up.
     QVERIFY(countdown->isticking());
     QVERIFY(!quiz->blnendtest());
     const QString before = countdown->countertext();
-    countdown->tick();
-    QCOMPARE(countdown->countertext().toInt(), before.toInt() - 1);
+    for (int i = 0; i < 3; ++i)
+        countdown->tick();
+    QCOMPARE(countdown->countertext(), before);
     QCOMPARE(globals().gintscreen(), forms);
     QCOMPARE(globals().mformobj(), locked);
 
@@ -477,6 +479,8 @@ void tst_help::help_during_the_quiz_leaves_the_quiz_running()
     QVERIFY(!frmhelp::current());
     QVERIFY(quiz->isVisible());
     QVERIFY(countdown->isticking());
+    countdown->tick();
+    QCOMPARE(countdown->countertext().toInt(), before.toInt() - 1);
     QCOMPARE(helpkey::instance().topic(), 9);
 }
 
