@@ -8,7 +8,7 @@ build="$(cd "${1:-$here/../../build}" && pwd)"
 shots="$(mktemp -d)"
 trap 'rm -rf "$shots"' EXIT
 python3 "$here/../../tests/e2e/walk.py" --xvfb --program "$build/program" --shots "$shots"
-for name in start criteria quiz-right quiz-wrong quiz-end quiz-large quiz-full summary preview; do
+for name in start criteria quiz-right quiz-wrong quiz-end quiz-design quiz-large quiz-full summary preview; do
   if [ ! -f "$shots/$name.png" ]; then
     # The options are dealt at random: a walk may give no right (or no
     # wrong) answer to show.

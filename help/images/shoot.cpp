@@ -2,6 +2,7 @@
 // fresh program folder with the shipped questions, the main window, and one
 // quiz walked from the criteria form to the results summary. Run through
 // make.sh, which builds it and writes the pictures beside this file.
+#include "database/datasession.h"
 #include "platform/audioplayer.h"
 #include "platform/randomsource.h"
 #include "printing/registerforms.h"
@@ -20,10 +21,13 @@
 #include "shell/globals.h"
 #include "shell/helpkey.h"
 #include "shell/mainwindow.h"
+#include "shell/myform.h"
 #include "shell/remmenu.h"
 #include "shell/startup.h"
 #include "support/messagerecorder.h"
 #include "support/programfolder.h"
+#include "userdata/ownquestions.h"
+#include "userdata/snapshot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,6 +118,24 @@ int main(int argc, char *argv[])
     results::registerforms();
     printing::registerforms();
     questionbank::registerforms();
+
+    // Backups of the last days, each with one own question more.
+    const QStringList finals = {QStringLiteral("1983"), QStringLiteral("1987"),
+                                QStringLiteral("1992")};
+    for (int day = 0; day < 3; ++day) {
+        datasession session;
+        questionfile::record q;
+        q.year = finals.at(day);
+        q.category = QStringLiteral("General");
+        q.difficulty = QStringLiteral("Easy");
+        q.question = QStringLiteral("Which ground held the final of the %1 World Cup?")
+                         .arg(finals.at(day));
+        q.options = {QStringLiteral("Lord's"), QStringLiteral("Eden Gardens"),
+                     QStringLiteral("Melbourne Cricket Ground"), QStringLiteral("The Oval")};
+        q.correct = day;
+        ownquestions::save(session, q);
+        snapshot::take(QDateTime(QDate(2026, 12, 29 + day), QTime(18 + day, 10 * day + 5)));
+    }
 
     auto window = std::make_unique<mainwindow>();
     window->setCentralWidget(new frmstart);
@@ -206,6 +228,17 @@ int main(int argc, char *argv[])
                 preview->close();
             }
         }
+    }
+
+    // Restore from a Backup, once the quiz is on the record.
+    if (auto *summary = qobject_cast<myform *>(formlauncher::findopen(QStringLiteral("frmrepeatoptions"))))
+        summary->release();
+    settle();
+    if (QWidget *restore = formlauncher::open(QStringLiteral("frmrestore"))) {
+        settle();
+        save(framed(restore), QStringLiteral("restore.png"));
+        child<QPushButton>(restore, "cmdClose")->click();
+        settle();
     }
 
     window.reset();

@@ -257,6 +257,7 @@ reportpreview::reportpreview(report &&r, const QString &caption, const QString &
     // The fits follow the view's size, which the window knows only once its
     // layout has run.
     mscroll->viewport()->installEventFilter(this);
+    mscroll->installEventFilter(this);
     layout->addWidget(mscroll, 1);
 
     connect(first, &QToolButton::clicked, this, [this] { gotopage(1); });
@@ -540,6 +541,16 @@ void reportpreview::closeEvent(QCloseEvent *event)
 
 bool reportpreview::eventFilter(QObject *watched, QEvent *event)
 {
+    // The scroll area has the focus and would take Page Up and Page Down for
+    // a screenful of its own; here they turn a page, as the buttons say.
+    if (event->type() == QEvent::KeyPress && mscroll && watched == mscroll) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp)) {
+            gotopage(mcurrent + (key->key() == Qt::Key_PageDown ? 1 : -1));
+            return true;
+        }
+    }
     if (event->type() == QEvent::Resize && mscroll && watched == mscroll->viewport()) {
         if (mzoommode != factor)
             setzoom(mzoommode);

@@ -5,18 +5,19 @@
 #include "controls/mytextbox.h"
 #include "questionbank/frmquestionedit.h"
 #include "questionbank/named.h"
-#include "userdata/ownquestions.h"
 #include "selection/keywordsearch.h"
 #include "shell/globals.h"
 #include "shell/helpkey.h"
 #include "shell/keepbackup.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
+#include "userdata/ownquestions.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSet>
@@ -165,7 +166,57 @@ frmquestionbank::frmquestionbank(QWidget *parent) : myform(parent)
 void frmquestionbank::reload()
 {
     mall = ownquestions::allquestions(session());
+    mstamp = bankstamp();
     refresh();
+}
+
+QString frmquestionbank::bankstamp()
+{
+    const QVariantMap row =
+        session().first(QStringLiteral("SELECT count(*) AS n, coalesce(sum(vocabid), 0) AS s, "
+                                       "coalesce(max(vocabid), 0) AS m FROM vocabbnk"));
+    return QStringLiteral("%1/%2/%3")
+        .arg(row.value(QStringLiteral("n")).toString(), row.value(QStringLiteral("s")).toString(),
+             row.value(QStringLiteral("m")).toString());
+}
+
+bool frmquestionbank::event(QEvent *event)
+{
+    // Questions imported from the command line while the form was open come
+    // into its list when the user comes back to it.
+    if (event->type() == QEvent::WindowActivate && !mall.isEmpty() && bankstamp() != mstamp)
+        reload();
+    return myform::event(event);
+}
+
+void frmquestionbank::shownew(const QSet<qint64> &before)
+{
+    QList<qint64> added;
+    for (const questionfile::record &q : std::as_const(mall))
+        if (!before.contains(q.vocabid))
+            added << q.vocabid;
+    if (added.isEmpty())
+        return;
+    // The filters might hide them: the new questions are what the user
+    // wants to see now.
+    for (qint64 id : std::as_const(added))
+        if (!mshown.contains(id)) {
+            const QSignalBlocker quiet(txtFilter);
+            const QSignalBlocker still(cboYear);
+            txtFilter->clear();
+            cboYear->setCurrentIndex(0);
+            refresh();
+            break;
+        }
+    selectid(added.first());
+    QItemSelectionModel *chosen = grdQuestions->selectionModel();
+    for (qint64 id : std::as_const(added)) {
+        const int row = int(mshown.indexOf(id));
+        if (row >= 0)
+            chosen->select(mmodel->index(row, 0),
+                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    grdQuestions->scrollTo(mmodel->index(int(mshown.indexOf(added.first())), 0));
 }
 
 void frmquestionbank::refresh()
@@ -328,7 +379,11 @@ void frmquestionbank::importclick()
                                 this);
         return;
     }
+    QSet<qint64> before;
+    for (const questionfile::record &q : std::as_const(mall))
+        before.insert(q.vocabid);
     reload();
+    shownew(before);
     messagebox::information(ownquestions::importedtext(report, file), this);
     if (report.added > 0)
         keepbackup(this);
@@ -342,9 +397,9 @@ void frmquestionbank::exportclick()
     int count = 0;
     QString cause;
     if (!ownquestions::exportfile(session(), file, &count, &cause)) {
-        messagebox::stop(QStringLiteral("%1 cannot be written. %2")
-                             .arg(QDir::toNativeSeparators(file), cause),
-                         this);
+        messagebox::stop(
+            QStringLiteral("%1 cannot be written. %2").arg(QDir::toNativeSeparators(file), cause),
+            this);
         return;
     }
     messagebox::information(ownquestions::exportedtext(count, file), this);

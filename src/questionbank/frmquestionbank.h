@@ -3,6 +3,7 @@
 #include "database/questionfile.h"
 #include "shell/myform.h"
 
+#include <QSet>
 #include <functional>
 
 class QLabel;
@@ -49,8 +50,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    // What the bank holds, in short, to tell whether it changed behind the
+    // form's back.
+    QString bankstamp();
+    // Shows and selects the questions that were not in `before`.
+    void shownew(const QSet<qint64> &before);
+    QString mstamp;
     void openeditor(const questionfile::record &q);
     void currentchanged();
 

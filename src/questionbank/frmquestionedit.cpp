@@ -5,10 +5,10 @@
 #include "controls/myeditbox.h"
 #include "controls/mytextbox.h"
 #include "questionbank/named.h"
-#include "userdata/ownquestions.h"
 #include "shell/helpkey.h"
 #include "shell/keepbackup.h"
 #include "shell/messagebox.h"
+#include "userdata/ownquestions.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -211,6 +211,11 @@ void frmquestionedit::fill(const questionfile::record &q)
     cboDifficulty->setCurrentIndex(level < 0 ? 0 : level);
     txtTeam->setText(q.team);
     txtPlayer->setText(q.player);
+    // A long text opens at its start, where it is read from, not scrolled
+    // to its end.
+    for (mytextbox *box :
+         {txtOption[0], txtOption[1], txtOption[2], txtOption[3], txtHint, txtTeam, txtPlayer})
+        box->setCursorPosition(0);
     mpicture = q.filepath;
 }
 

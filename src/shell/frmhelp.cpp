@@ -4,6 +4,7 @@
 #include "shell/helpfile.h"
 #include "shell/helpkey.h"
 #include "shell/mainwindow.h"
+#include "shell/messagebox.h"
 #include "shell/myquit.h"
 
 #include <QApplication>
@@ -42,13 +43,23 @@ frmhelp *frmhelp::current()
 frmhelp *frmhelp::open(int topic)
 {
     // Once the program is on its way out, only the closing screen remains.
-    if (!helpfile::present() || quitting())
+    if (quitting())
         return nullptr;
+    // Help asked for and nothing at all happening would look like a dead
+    // key: say why there is none.
+    auto missing = [] {
+        messagebox::stop(QStringLiteral("The help is missing: the help file Help/ZENTREL.qch "
+                                        "could not be opened. Install Corvantis again to get "
+                                        "it back."));
+        return nullptr;
+    };
+    if (!helpfile::present())
+        return missing();
     frmhelp *w = current();
     if (!w) {
         auto file = std::make_unique<helpfile>();
         if (!file->open())
-            return nullptr;
+            return missing();
         w = new frmhelp(std::move(file), nullptr);
         theone() = w;
     }

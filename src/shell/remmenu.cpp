@@ -50,6 +50,13 @@ mainmenu::mainmenu(mainwindow *window) : QObject(window), mwindow(window)
     mpractice << change;
     connect(change, &QAction::triggered, this, [] { (new frmchangeuser)->show(); });
     file->addSeparator();
+    QAction *restore =
+        entry(file, QStringLiteral("mnurestore"), QStringLiteral("&Restore from a Backup..."));
+    mpractice << restore;
+    mneeds << qMakePair(restore, QStringLiteral("frmrestore"));
+    connect(restore, &QAction::triggered, this,
+            [] { formlauncher::open(QStringLiteral("frmrestore")); });
+    file->addSeparator();
     QAction *exitentry = entry(file, QStringLiteral("mnuexit"), QStringLiteral("E&xit"));
     mpractice << exitentry;
     connect(exitentry, &QAction::triggered, this, [] { myquit(quitpath::user); });

@@ -15,6 +15,7 @@
 #include "shell/frmabout.h"
 #include "shell/frmchangeuser.h"
 #include "shell/frmhelp.h"
+#include "shell/frmrestore.h"
 #include "shell/frmsplash.h"
 #include "shell/frmstart.h"
 #include "shell/frmuser.h"
@@ -178,6 +179,11 @@ void afterthesplash(mainwindow *window)
 } // namespace
 
 namespace shell {
+void preparedata()
+{
+    ::preparedata();
+}
+
 void registerforms()
 {
     formlauncher::add(QStringLiteral("frmabout"), [](const QVariantList &, QWidget *) {
@@ -185,6 +191,7 @@ void registerforms()
         form->show();
         return form;
     });
+    formlauncher::add(QStringLiteral("frmrestore"), openfrmrestore);
     formlauncher::add(QStringLiteral("frmchangeuser"), [](const QVariantList &, QWidget *) {
         auto *form = new frmchangeuser;
         form->show();

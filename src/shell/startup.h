@@ -14,7 +14,11 @@ int set(int &argc, char **argv, const std::function<void()> &registerforms);
 // handler.
 void myset(mainwindow *window);
 
-// Registers the shell's own forms with the form launcher.
 namespace shell {
+// Registers the shell's own forms with the form launcher.
 void registerforms();
+// What start-up does to the data once it is checked, and a restore while
+// the program runs does again: no question drawn yet in this run, and the
+// record of progress in a database made before it existed.
+void preparedata();
 }

@@ -98,9 +98,9 @@ QString selectquestions()
 
 // The columns of selectquestions(), in its order.
 const char *const questioncolumns[] = {
-    "vocabid",  "vocabulary", "optiona",  "optionb", "optionc",    "optiond",
-    "aiscorrect", "biscorrect", "ciscorrect", "discorrect", "meaning", "filepath",
-    "entrydate", "year", "category", "difficulty", "hint", "team", "player"};
+    "vocabid",    "vocabulary", "optiona",    "optionb", "optionc",  "optiond",   "aiscorrect",
+    "biscorrect", "ciscorrect", "discorrect", "meaning", "filepath", "entrydate", "year",
+    "category",   "difficulty", "hint",       "team",    "player"};
 
 // A question from the columns of selectquestions(), `column(i)` giving the
 // text of column i.
@@ -328,8 +328,8 @@ QString mirrorname()
 QSet<qint64> ownids(datasession &session)
 {
     QSet<qint64> ids;
-    session.eachrow(QStringLiteral("SELECT vocabid FROM vocabbnk WHERE vocabid >= ?"),
-                    {firstownid}, [&](const qint64 *c) { ids.insert(c[0]); });
+    session.eachrow(QStringLiteral("SELECT vocabid FROM vocabbnk WHERE vocabid >= ?"), {firstownid},
+                    [&](const qint64 *c) { ids.insert(c[0]); });
     return ids;
 }
 
@@ -353,8 +353,7 @@ QHash<qint64, int> mirrorids()
 // is, a change cut short before its mirror is written is finished at the
 // next start. Returns the outcome with its message set.
 template <typename F>
-outcome change(datasession &session, const QList<qint64> &removed, const QString &what,
-               F work)
+outcome change(datasession &session, const QList<qint64> &removed, const QString &what, F work)
 {
     outcome out;
     QString cause;
@@ -399,6 +398,24 @@ outcome save(datasession &session, questionfile::record q)
     q.question = q.question.trimmed();
     for (QString &o : q.options)
         o = o.trimmed();
+    // As on import, a question already in the bank is not stored a second
+    // time: a copy saved unchanged would be drawn twice into one quiz.
+    const QString same = identity(q);
+    bool twice = false;
+    session.eachrecord(QStringLiteral("SELECT vocabid, vocabulary, optiona, optionb, optionc, "
+                                      "optiond FROM vocabbnk WHERE vocabid <> ?"),
+                       {q.vocabid}, [&](const QSqlQuery &row) {
+                           questionfile::record other;
+                           other.question = row.value(1).toString();
+                           other.options = {row.value(2).toString(), row.value(3).toString(),
+                                            row.value(4).toString(), row.value(5).toString()};
+                           twice = twice || identity(other) == same;
+                       });
+    if (twice) {
+        out.message = QStringLiteral("The same question, with the same options, is already in "
+                                     "the bank. Change the question or its options first.");
+        return out;
+    }
     if (q.entrydate.isEmpty())
         q.entrydate = QDate::currentDate().toString(Qt::ISODate);
     out = change(session, {}, QStringLiteral("saved"), [&] {
@@ -664,8 +681,8 @@ QString writemirror(datasession &session, const QSet<qint64> &removed)
             .arg(lacking.first());
     }
     QString cause;
-    if (!writequestions(session, mirrorfile(), QStringLiteral("WHERE v.vocabid >= ?"),
-                        {firstownid}, nullptr, &cause))
+    if (!writequestions(session, mirrorfile(), QStringLiteral("WHERE v.vocabid >= ?"), {firstownid},
+                        nullptr, &cause))
         return QStringLiteral("%1 cannot be written. %2").arg(mirrorname(), cause);
     return {};
 }
@@ -682,6 +699,12 @@ importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
     report.errors = file.fileerrors();
     const lookups described = readlookups(session);
     QSet<qint64> taken = ownids(session);
+    // The file is written at every change of the bank, so after a restore
+    // from a backup it is the newer of the two: a question changed since the
+    // backup was made comes back as the file has it. While a change is
+    // marked, the bank holds what the file has yet to, and stays as it is.
+    const QSet<qint64> inbank = mirror::changemarked(mirrorfile()) ? QSet<qint64>() : taken;
+    QSet<qint64> fromfile;
     try {
         intransaction(session, [&] {
             questionfile::inserter into(session.db());
@@ -689,11 +712,14 @@ importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
             // file) get new numbers once every kept number is known.
             QList<questionfile::record> renumber;
             qint64 top = 0;
-            auto store = [&](const questionfile::record &q) {
+            auto store = [&](const questionfile::record &q, bool replace = false) {
                 // One line that cannot be stored is passed over like one that
-                // cannot be read; the others are stored all the same.
+                // cannot be read; the others are stored all the same, and a
+                // question it was to replace stays.
                 session.exec(QStringLiteral("SAVEPOINT oneline"));
                 try {
+                    if (replace)
+                        removerows(session, q.vocabid);
                     into.insert(q, QStringLiteral("line %1").arg(q.line));
                     session.exec(QStringLiteral("RELEASE oneline"));
                     ++report.added;
@@ -718,6 +744,20 @@ importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
                 }
                 if (isown(q.vocabid) && leaveout.contains(q.vocabid))
                     continue;
+                if (isown(q.vocabid) && inbank.contains(q.vocabid) &&
+                    !fromfile.contains(q.vocabid)) {
+                    fromfile.insert(q.vocabid);
+                    questionfile::record stored = question(session, q.vocabid);
+                    stored.line = q.line;
+                    if (q.entrydate.isEmpty())
+                        stored.entrydate.clear();
+                    if (stored == q) {
+                        ++report.unchanged;
+                    } else {
+                        store(q, true);
+                    }
+                    continue;
+                }
                 if (isown(q.vocabid) && taken.contains(q.vocabid)) {
                     ++report.unchanged;
                     continue;

@@ -1,7 +1,9 @@
 #include "userdata/snapshot.h"
 
 #include "database/database.h"
+#include "database/datasession.h"
 #include "userdata/ownquestions.h"
+#include "userdata/progress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -325,7 +327,7 @@ void prune(const QDateTime &now)
             QFile::remove(file.second);
 }
 
-result take(const QDateTime &when)
+result take(const QDateTime &when, bool thenprune)
 {
     result r;
     const QString container = database::containerpath();
@@ -411,7 +413,8 @@ result take(const QDateTime &when)
         return r;
     }
     r.ok = true;
-    prune(stamp);
+    if (thenprune)
+        prune(stamp);
     return r;
 }
 
@@ -450,6 +453,88 @@ result restoreinto(const QString &copy, const QString &container)
     }
     r.ok = true;
     return r;
+}
+
+namespace {
+
+// The mirror file as it was before a restore, under a name that no later
+// restore takes ("MyQuestions-before-restore-20270101-103000.tsv"), so
+// that the file is written afresh from the restored data and nothing it
+// held is lost. "" when there was no file; nothing when it could not be
+// moved.
+std::optional<QString> moveaside(const QString &file, const QDateTime &when)
+{
+    if (!QFileInfo::exists(file))
+        return QString();
+    const QFileInfo info(file);
+    const QString base = info.dir().filePath(info.completeBaseName() +
+                                             QStringLiteral("-before-restore-") +
+                                             when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString target = base + QLatin1Char('.') + info.suffix();
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = base + QLatin1Char('-') + QString::number(n) + QLatin1Char('.') + info.suffix();
+    if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) !=
+        0)
+        return std::nullopt;
+    return target;
+}
+
+} // namespace
+
+broughtback bringback(const QString &copy)
+{
+    broughtback b;
+    if (!sound(copy)) {
+        b.error = QStringLiteral("The backup is damaged.");
+        return b;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    // The copy chosen may be one that the retention lets go once a newer
+    // copy is there: the copies around the restore prune only at the end.
+    const result before = take(now, false);
+    if (!before.ok) {
+        b.error = QStringLiteral("Your data as it is now could not be kept first. ") + before.error;
+        return b;
+    }
+    b.keptas = before.path;
+    const result back = restoreinto(copy, database::containerpath());
+    if (!back.ok) {
+        b.error = back.error;
+        prune(now);
+        return b;
+    }
+    b.ok = true;
+    struct mirror
+    {
+        QString file;
+        QString (*write)(datasession &);
+    };
+    const auto questions = [](datasession &session) { return ownquestions::writemirror(session); };
+    const auto record = [](datasession &session) { return progress::writemirror(session); };
+    for (const mirror &m : {mirror{ownquestions::mirrorfile(), questions},
+                            mirror{progress::mirrorfile(), record}}) {
+        const std::optional<QString> aside = moveaside(m.file, now);
+        if (!aside) {
+            b.warnings << QStringLiteral("%1 could not be moved aside and still holds your data "
+                                         "as it was before.")
+                              .arg(QDir::toNativeSeparators(m.file));
+            continue;
+        }
+        QString cause = QStringLiteral("It could not be read from the restored data.");
+        try {
+            datasession session;
+            cause = m.write(session);
+        } catch (const std::exception &) {
+        }
+        if (!cause.isEmpty())
+            b.warnings << QStringLiteral("%1 could not be written. %2")
+                              .arg(QDir::toNativeSeparators(m.file), cause);
+    }
+    const result after = take(now.addMSecs(1));
+    if (!after.ok)
+        b.warnings << QStringLiteral("The restored data could not be kept as the newest backup. ") +
+                          after.error;
+    return b;
 }
 
 } // namespace snapshot

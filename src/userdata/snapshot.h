@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Whole copies of the database, kept in Backups beside Data. One is taken
 // after every change the user would hate to lose (an import, a question
@@ -56,9 +57,10 @@ struct result
 };
 
 // Copies the program's database into the folder as taken at `when`, then
-// drops the copies the retention no longer keeps. When the newest copy holds
-// the very same data, no second one is made. Never throws.
-result take(const QDateTime &when = QDateTime::currentDateTime());
+// (unless `thenprune` is false) drops the copies the retention no longer
+// keeps. When the newest copy holds the very same data, no second one is
+// made. Never throws.
+result take(const QDateTime &when = QDateTime::currentDateTime(), bool thenprune = true);
 
 // The one line told when a copy could not be made.
 QString failedmessage(const result &r);
@@ -81,6 +83,24 @@ bool sound(const QString &path);
 // sound. For a container that is too damaged to open, start-up copies the
 // file over instead.
 result restoreinto(const QString &copy, const QString &container);
+
+// What going back to a copy did.
+struct broughtback
+{
+    bool ok = false;
+    QString error;        // why nothing was changed
+    QString keptas;       // the copy of the data as it was just before
+    QStringList warnings; // it was done, but each of these went wrong
+};
+
+// Goes back to the copy at `copy` while the program runs: the data as it is
+// now is copied first (nothing changes when that fails, so the step can
+// always be undone from the listing), then the copy is put back into the
+// live database, the mirror files are written again from it (the files as
+// they were are kept beside them under names of their own) and the restored
+// data becomes the newest copy, so that a restore at a later start brings
+// back what the user chose. Never throws.
+broughtback bringback(const QString &copy);
 
 // The moment a copy's file name records, or an invalid one for a name that
 // is not a copy's.

@@ -17,7 +17,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void every_question_is_well_formed();
-    void every_year_has_at_least_70_questions();
+    void every_year_has_at_least_75_questions();
     void correct_options_are_spread_over_a_to_d();
     void numeric_answers_are_spread_over_the_four_ranks();
     void the_longest_or_shortest_option_gives_nothing_away();
@@ -108,14 +108,14 @@ void tst_shippeddata::every_question_is_well_formed()
     }
 }
 
-void tst_shippeddata::every_year_has_at_least_70_questions()
+void tst_shippeddata::every_year_has_at_least_75_questions()
 {
     // A user who takes several quizzes on one World Cup should not meet the
     // same questions again and again.
     for (const QVariantMap &row : msession->select(QStringLiteral(
              "SELECT a.agegrpdesc AS year, count(v.vocabid) AS n FROM agegroup a LEFT JOIN "
              "vocabbnk v ON v.agegrpid = a.agegrpid GROUP BY a.agegrpid"))) {
-        QVERIFY2(row.value(QStringLiteral("n")).toInt() >= 70,
+        QVERIFY2(row.value(QStringLiteral("n")).toInt() >= 75,
                  qPrintable(row.value(QStringLiteral("year")).toString() + QStringLiteral(": ") +
                             row.value(QStringLiteral("n")).toString()));
     }

@@ -234,6 +234,16 @@ class Program:
         self.shoot("greeting", criteria)
         self.gone(CRITERIA, 15)
 
+    def settled(self, form, what):
+        """Waits until the window has drawn itself at its new size: two looks
+        a moment apart find the same pixels."""
+        def same():
+            box = placed(form)
+            first = grab(box)
+            time.sleep(POLL * 4)
+            return placed(form) == box and grab(box) == first
+        wait_for(what, lambda: self._alive_and(same), 10)
+
     def projector(self, form):
         """The quiz at its design size, grown with the main window, and on F11
         over the whole screen; then back as it was."""
@@ -243,14 +253,17 @@ class Program:
         xdo("windowsize", "--sync", self.main, "795", "520")
         wait_for("the quiz panel at 760 x 440 in the smallest main window",
                  lambda: self._alive_and(lambda: placed(form)[2:] == (760, 440)), 10)
+        self.settled(form, "the quiz panel drawn at 760 x 440")
         self.shoot("quiz-design", form)
         xdo("windowsize", "--sync", self.main, "1280", "780")
         wait_for("the quiz panel to grow with the main window",
                  lambda: self._alive_and(lambda: placed(form)[2] > 1000), 10)
+        self.settled(form, "the grown quiz panel drawn")
         self.shoot("quiz-large", form)
         self.keys(form, "F11")
         wait_for("the quiz panel to fill the screen",
                  lambda: self._alive_and(lambda: placed(form)[2:] == (1280, 800)), 10)
+        self.settled(form, "the quiz panel drawn over the whole screen")
         self.shoot("quiz-full", form)
         self.keys(form, "F11")
         wait_for("the quiz panel to leave the full screen",

@@ -575,6 +575,8 @@ void tst_printjob::the_pages_shown_follow_the_page_box_data()
     QTest::newRow("last button") << QStringLiteral("cmdlast") << 0;
     QTest::newRow("End key") << QStringLiteral("End") << 0;
     QTest::newRow("Page Down key") << QStringLiteral("PageDown") << 2;
+    QTest::newRow("Page Down key twice") << QStringLiteral("PageDown PageDown") << 3;
+    QTest::newRow("End, then Page Up") << QStringLiteral("End PageUp") << -1;
     QTest::newRow("page box") << QStringLiteral("spnpage") << 4;
 }
 
@@ -593,8 +595,13 @@ void tst_printjob::the_pages_shown_follow_the_page_box()
     else if (how == QLatin1String("spnpage"))
         preview->findChild<QSpinBox *>(how)->setValue(4);
     else
-        QTest::keyClick(preview, how == QLatin1String("End") ? Qt::Key_End : Qt::Key_PageDown);
-    QCOMPARE(preview->currentpage(), expected == 0 ? pages : expected);
+        // Each key goes where a user's key goes: to the control with the focus.
+        for (const QString &key : how.split(QLatin1Char(' ')))
+            QTest::keyClick(QApplication::focusWidget(), key == QLatin1String("End") ? Qt::Key_End
+                                                         : key == QLatin1String("PageUp")
+                                                             ? Qt::Key_PageUp
+                                                             : Qt::Key_PageDown);
+    QCOMPARE(preview->currentpage(), expected <= 0 ? pages + expected : expected);
     // The pages themselves have moved, not only the scroll bar: the view
     // shows the page that the page box names.
     const int scrolled = area->verticalScrollBar()->value();

@@ -7,14 +7,14 @@
 #include "database/tsvfile.h"
 #include "questionbank/frmquestionbank.h"
 #include "questionbank/frmquestionedit.h"
-#include "userdata/ownquestions.h"
 #include "questionbank/registerforms.h"
-#include "userdata/progress.h"
 #include "shell/formlauncher.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "support/messagerecorder.h"
 #include "support/programfolder.h"
+#include "userdata/ownquestions.h"
+#include "userdata/progress.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -53,6 +53,10 @@ private slots:
     void command_line_imports_and_exports_data();
     void command_line_imports_and_exports();
     void command_line_after_a_restore_brings_the_record_of_progress_back();
+    void imported_questions_are_shown_and_selected_data();
+    void imported_questions_are_shown_and_selected();
+    void the_list_takes_in_questions_imported_while_it_was_open();
+    void the_editor_opens_long_texts_at_their_start();
 
 private:
     frmquestionbank *openbank();
@@ -588,6 +592,87 @@ void tst_questionbankforms::command_line_after_a_restore_brings_the_record_of_pr
     QCOMPARE(mfolder->value(QStringLiteral("SELECT resultid || ' ' || username FROM pastresult"))
                  .toString(),
              QStringLiteral("5 Anil"));
+}
+
+namespace {
+
+QString writeclubfile(programfolder &folder, int questions)
+{
+    const QString path = folder.file(QStringLiteral("club.tsv"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    QString body = questionfile::columns().join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (int i = 1; i <= questions; ++i)
+        body += QStringLiteral(
+                    "\t1983\tGeneral\tEasy\tClub question %1?\tw\tx\ty\tz\tA\t\t\t\t\t\t\t\n")
+                    .arg(i);
+    f.write(body.toUtf8());
+    return path;
+}
+
+} // namespace
+
+void tst_questionbankforms::imported_questions_are_shown_and_selected_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("no filter") << QString();
+    QTest::newRow("a filter that hides them") << QStringLiteral("nothingmatches");
+}
+
+void tst_questionbankforms::imported_questions_are_shown_and_selected()
+{
+    QFETCH(QString, filter);
+    const QString path = writeclubfile(*mfolder, 3);
+    QVERIFY(!path.isEmpty());
+    frmquestionbank::setfilechooser(
+        [path](QWidget *, bool save) { return save ? QString() : path; });
+    frmquestionbank *bank = openbank();
+    bank->findChild<mytextbox *>(QStringLiteral("txtFilter"))->setText(filter);
+    bank->importclick();
+    auto *grid = bank->findChild<QTableView *>();
+    QVERIFY(grid);
+    QList<qint64> chosen;
+    for (const QModelIndex &i : grid->selectionModel()->selectedRows())
+        chosen << bank->shown().at(i.row());
+    std::sort(chosen.begin(), chosen.end());
+    QCOMPARE(chosen.size(), 3);
+    for (qint64 id : chosen)
+        QVERIFY(ownquestions::isown(id));
+    QCOMPARE(bank->currentid(), chosen.first());
+}
+
+void tst_questionbankforms::the_list_takes_in_questions_imported_while_it_was_open()
+{
+    frmquestionbank *bank = openbank();
+    const int before = int(bank->shown().size());
+    // The command line imports into the same database meanwhile.
+    const QString path = writeclubfile(*mfolder, 2);
+    {
+        datasession other;
+        QVERIFY(ownquestions::importfile(other, path).ok());
+    }
+    QCOMPARE(bank->shown().size(), before);
+    QEvent back(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(bank, &back);
+    QCOMPARE(bank->shown().size(), before + 2);
+    QVERIFY(bank->findChild<QLabel *>(QStringLiteral("lblCount"))
+                ->text()
+                .startsWith(QStringLiteral("%1 of %1").arg(before + 2)));
+}
+
+void tst_questionbankforms::the_editor_opens_long_texts_at_their_start()
+{
+    frmquestionbank *bank = openbank();
+    bank->selectid(1);
+    bank->copyclick();
+    auto *editor = bank->findChild<frmquestionedit *>();
+    QVERIFY(editor);
+    auto *hint = editor->findChild<mytextbox *>(QStringLiteral("txtHint"));
+    QCOMPARE(hint->text(), QStringLiteral("Hint for question 1"));
+    // Read from the start, not scrolled to the end of the text.
+    for (mytextbox *box : editor->findChildren<mytextbox *>())
+        QVERIFY2(box->cursorPosition() == 0, qPrintable(box->objectName()));
 }
 
 QTEST_MAIN(tst_questionbankforms)

@@ -21,6 +21,7 @@
 #include "shell/frmchangeuser.h"
 #include "shell/frmerrlog.h"
 #include "shell/frmhelp.h"
+#include "shell/frmrestore.h"
 #include "shell/frmshutdown.h"
 #include "shell/frmstart.h"
 #include "shell/frmuser.h"
@@ -138,8 +139,8 @@ private slots:
     void shift_f1_starts_whats_this_where_the_form_offers_it_data();
     void shift_f1_starts_whats_this_where_the_form_offers_it();
     void help_stays_shut_once_quitting_is_under_way();
-    void without_a_usable_help_file_help_is_silent_data();
-    void without_a_usable_help_file_help_is_silent();
+    void without_a_usable_help_file_help_says_it_is_missing_data();
+    void without_a_usable_help_file_help_says_it_is_missing();
 
 private:
     void startwindow();
@@ -204,6 +205,8 @@ QWidget *tst_help::openform(const QString &which)
         w = new frmabout;
     else if (which == QLatin1String("my progress"))
         w = new frmprogress(QStringLiteral("Guest"));
+    else if (which == QLatin1String("restore from a backup"))
+        w = new frmrestore;
     else if (which == QLatin1String("error dialog"))
         w = new frmerrlog(errorinfo{});
     else if (which == QLatin1String("quiz criteria"))
@@ -346,6 +349,8 @@ void tst_help::f1_on_each_form_opens_its_topic_data()
     QTest::newRow("question editor")
         << QStringLiteral("question editor") << 0 << int(frmquestionedit::helptopic);
     QTest::newRow("header and footer") << QStringLiteral("header and footer") << 0 << 7;
+    QTest::newRow("restore from a backup")
+        << QStringLiteral("restore from a backup") << 0 << int(frmrestore::helptopic);
     // These go straight to their preview.
     QTest::newRow("question list") << QStringLiteral("question list") << -1 << 35;
     QTest::newRow("question list by year") << QStringLiteral("question list by year") << -1 << 35;
@@ -664,7 +669,7 @@ void tst_help::help_stays_shut_once_quitting_is_under_way()
     resetquitting();
 }
 
-void tst_help::without_a_usable_help_file_help_is_silent_data()
+void tst_help::without_a_usable_help_file_help_says_it_is_missing_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("damaged");
@@ -675,7 +680,7 @@ void tst_help::without_a_usable_help_file_help_is_silent_data()
     QTest::newRow("Help > Contents, help file damaged") << QStringLiteral("menu") << true;
 }
 
-void tst_help::without_a_usable_help_file_help_is_silent()
+void tst_help::without_a_usable_help_file_help_says_it_is_missing()
 {
     QFETCH(QString, how);
     QFETCH(bool, damaged);
@@ -706,7 +711,10 @@ void tst_help::without_a_usable_help_file_help_is_silent()
     QVERIFY(!frmhelp::current());
     QVERIFY(!formlauncher::findopen(QStringLiteral("frmhelp")));
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
-    QVERIFY(mrec->messages().isEmpty());
+    QCOMPARE(mrec->messages().size(), 1);
+    QCOMPARE(mrec->messages().first().icon, QMessageBox::Critical);
+    QVERIFY2(mrec->messages().first().text.startsWith(QStringLiteral("The help is missing")),
+             qPrintable(mrec->messages().first().text));
     QVERIFY(user->isVisible());
     QCOMPARE(helpkey::instance().topic(), 24);
 }

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -94,6 +95,8 @@ private slots:
                                << "&Print" << false;
         QTest::newRow("change user") << "mnuchangeuser"
                                      << "&Change User Login..." << false;
+        QTest::newRow("restore from a backup") << "mnurestore"
+                                               << "&Restore from a Backup..." << false;
         QTest::newRow("exit") << "mnuexit"
                               << "E&xit" << false;
         QTest::newRow("start") << "mnustart"
@@ -153,6 +156,26 @@ private slots:
         QVERIFY(mwindow->findChild<QAction *>(QStringLiteral("mnuabout"))->isEnabled());
     }
 
+    // Within one menu no two entries share an access key, or Alt and the
+    // letter would not choose the entry the user meant.
+    void access_keys_are_unique_in_each_menu()
+    {
+        const QList<QMenu *> menus = mwindow->findChildren<QMenu *>();
+        QVERIFY(menus.size() >= 6);
+        for (QMenu *m : menus) {
+            QSet<QChar> keys;
+            for (QAction *a : m->actions()) {
+                const qsizetype at = a->text().indexOf(QLatin1Char('&'));
+                if (a->isSeparator() || at < 0 || at + 1 >= a->text().size())
+                    continue;
+                const QChar key = a->text().at(at + 1).toLower();
+                QVERIFY2(!keys.contains(key),
+                         qPrintable(m->objectName() + QStringLiteral(": ") + a->text()));
+                keys.insert(key);
+            }
+        }
+    }
+
     void entries_have_their_pictures_data()
     {
         QTest::addColumn<QString>("entry");
@@ -188,6 +211,8 @@ private slots:
                                           << "frmquestionbank" << QVariantList();
         QTest::newRow("Header and Footer...") << "mnuheaderfooter"
                                               << "frmrephead" << QVariantList();
+        QTest::newRow("Restore from a Backup...") << "mnurestore"
+                                                  << "frmrestore" << QVariantList();
         QTest::newRow("Contents") << "mnucontents"
                                   << "frmhelp" << QVariantList();
         QTest::newRow("System Requirements") << "mnusystemrequirements"
@@ -352,7 +377,7 @@ private:
         return {QStringLiteral("frmtestselect"),  QStringLiteral("frmwordlist"),
                 QStringLiteral("frmrephead"),     QStringLiteral("frmhelp"),
                 QStringLiteral("vocabcount"),     QStringLiteral("frmprogress"),
-                QStringLiteral("frmquestionbank")};
+                QStringLiteral("frmquestionbank"), QStringLiteral("frmrestore")};
     }
 
     std::unique_ptr<programfolder> mfolder;

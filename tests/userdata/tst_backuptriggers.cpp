@@ -11,7 +11,6 @@
 #include "questionbank/commandline.h"
 #include "questionbank/frmquestionbank.h"
 #include "questionbank/frmquestionedit.h"
-#include "userdata/ownquestions.h"
 #include "questionbank/registerforms.h"
 #include "quiz/frmoptions.h"
 #include "quiz/quizdata.h"
@@ -23,6 +22,7 @@
 #include "shell/programend.h"
 #include "support/childprogram.h"
 #include "support/filebytes.h"
+#include "userdata/ownquestions.h"
 #include "userdata/snapshot.h"
 
 #include <QLabel>
@@ -149,7 +149,10 @@ void tst_backuptriggers::act(const QString &trigger)
         bank->newclick();
         auto *editor = bank->findChild<frmquestionedit *>();
         QVERIFY(editor);
-        const questionfile::record q = ownquestion();
+        // Another question than the one already stored: the same one again
+        // would be refused as a copy of it.
+        questionfile::record q = ownquestion();
+        q.question.replace(QStringLiteral("175 not out"), QStringLiteral("a century"));
         editor->findChild<myeditbox *>(QStringLiteral("txtQuestion"))->setPlainText(q.question);
         const char letters[] = {'A', 'B', 'C', 'D'};
         for (int i = 0; i < 4; ++i)

@@ -1,13 +1,13 @@
 // The user's own questions: the checks before saving, the shipped bank left
 // alone, files in and out, and nothing lost when the database is restored.
 #include "database/datasession.h"
-#include "userdata/ownquestions.h"
 #include "selection/keywordsearch.h"
 #include "selection/questionsetbuilder.h"
 #include "shell/datacheck.h"
 #include "shell/quitcleanup.h"
 #include "support/filebytes.h"
 #include "support/programfolder.h"
+#include "userdata/ownquestions.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +82,8 @@ private slots:
     void changing_an_own_question_keeps_its_number_and_the_search_follows();
     void shipped_question_is_never_changed_or_deleted();
     void copy_of_a_shipped_question_is_a_new_own_one();
+    void a_question_already_in_the_bank_is_not_saved_twice_data();
+    void a_question_already_in_the_bank_is_not_saved_twice();
 
     void import_reads_the_file_as_written_data();
     void import_reads_the_file_as_written();
@@ -318,6 +320,47 @@ void tst_ownquestions::copy_of_a_shipped_question_is_a_new_own_one()
     QVERIFY2(done.ok, qPrintable(done.message));
     QVERIFY(ownquestions::isown(done.vocabid));
     QCOMPARE(mfolder->value(QStringLiteral("SELECT count(*) FROM vocabbnk")).toInt(), 4);
+}
+
+void tst_ownquestions::a_question_already_in_the_bank_is_not_saved_twice_data()
+{
+    QTest::addColumn<QString>("change"); // what is done to the copy before saving
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("copy saved unchanged") << "nothing" << false;
+    QTest::newRow("options in another order, other case") << "reorder" << false;
+    QTest::newRow("question changed") << "question" << true;
+    QTest::newRow("an option changed") << "option" << true;
+}
+
+void tst_ownquestions::a_question_already_in_the_bank_is_not_saved_twice()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, saved);
+    datasession s;
+    record copy = ownquestions::copyof(ownquestions::question(s, 1));
+    if (change == QLatin1String("reorder")) {
+        std::swap(copy.options[0], copy.options[3]);
+        copy.options[1] = copy.options[1].toUpper() + QStringLiteral("  ");
+        if (copy.correct == 0 || copy.correct == 3)
+            copy.correct = 3 - copy.correct;
+    } else if (change == QLatin1String("question")) {
+        copy.question += QStringLiteral(" (my version)");
+    } else if (change == QLatin1String("option")) {
+        copy.options[2] += QStringLiteral(" and more");
+    }
+    const ownquestions::outcome done = ownquestions::save(s, copy);
+    QCOMPARE(done.ok, saved);
+    QCOMPARE(mfolder->value(QStringLiteral("SELECT count(*) FROM vocabbnk")).toInt(),
+             saved ? 4 : 3);
+    if (!saved)
+        QVERIFY2(done.message.contains(QStringLiteral("already in the bank")),
+                 qPrintable(done.message));
+    // An own question saved again unchanged is no copy of itself.
+    if (saved) {
+        record again = ownquestions::question(s, done.vocabid);
+        QVERIFY(ownquestions::save(s, again).ok);
+        QCOMPARE(mfolder->value(QStringLiteral("SELECT count(*) FROM vocabbnk")).toInt(), 4);
+    }
 }
 
 void tst_ownquestions::import_reads_the_file_as_written_data()

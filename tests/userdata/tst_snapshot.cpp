@@ -4,13 +4,14 @@
 // clean copy, with the user's own questions and record of progress back
 // even when the files that mirror them are gone.
 #include "database/datasession.h"
-#include "userdata/ownquestions.h"
 #include "quiz/quizdata.h"
-#include "userdata/progress.h"
 #include "shell/datacheck.h"
 #include "support/childprogram.h"
 #include "support/filebytes.h"
 #include "support/programfolder.h"
+#include "userdata/ownquestions.h"
+#include "userdata/progress.h"
+#include "userdata/recovery.h"
 #include "userdata/snapshot.h"
 
 #include <QDir>
@@ -168,6 +169,7 @@ private slots:
     void damaged_database_comes_back_from_the_newest_sound_copy_data();
     void damaged_database_comes_back_from_the_newest_sound_copy();
     void own_questions_and_progress_come_back_without_the_mirror_files();
+    void what_came_after_the_backup_comes_back_from_the_mirror_files();
     void clean_copy_only_when_no_copy_is_sound();
     void restore_into_the_live_database_keeps_sessions_open();
     void program_says_which_source_it_restored_from_data();
@@ -467,6 +469,44 @@ void tst_snapshot::own_questions_and_progress_come_back_without_the_mirror_files
     datasession session;
     QVERIFY(ownquestions::writemirror(session).isEmpty());
     QCOMPARE(ownquestions::readmirror(session).added, 0);
+}
+
+// The backup holds the data as it was when it was made; the mirror files,
+// written at every change, hold what came after: a question added or
+// changed, a quiz finished. Each comes back once, nothing twice.
+void tst_snapshot::what_came_after_the_backup_comes_back_from_the_mirror_files()
+{
+    userfolder u;
+    u.addown(1);
+    u.addown(2);
+    u.addquiz();
+    const snapshot::result made = snapshot::take();
+    QVERIFY2(made.ok, qPrintable(made.error));
+    u.addown(3);
+    u.addquiz();
+    {
+        datasession session;
+        questionfile::record changed = ownquestions::mine(session).at(1);
+        changed.question = QStringLiteral("Changed after the backup: who won in 1983?");
+        QVERIFY(ownquestions::save(session, changed).ok);
+    }
+    const QString own = u.ownquestions(u.folder.dbpath());
+    const QString past = u.pastresults(u.folder.dbpath());
+    QVERIFY(QFile::resize(u.folder.dbpath(), 3000));
+
+    const datacheck::report r = datacheck::checkandrestore(std::chrono::milliseconds(200));
+    QCOMPARE(int(r.result), int(datacheck::outcome::restored));
+    QCOMPARE(r.backup.path, made.path);
+    datasession session;
+    const recovery::report back = recovery::atstart(session, true);
+    QCOMPARE(u.ownquestions(u.folder.dbpath()), own);
+    QCOMPARE(u.pastresults(u.folder.dbpath()), past);
+    QVERIFY(back.problems().isEmpty());
+    QCOMPARE(datacheck::restoredmessage(r, back.questions.added, back.progress.added),
+             QStringLiteral("The quiz data was damaged and has been restored from the backup of "
+                            "%1 (2 own questions and 1 past quiz).\nMade after that backup, 2 own "
+                            "questions and 1 past quiz came back from the files that keep them.")
+                 .arg(snapshot::takentext(r.backup)));
 }
 
 void tst_snapshot::clean_copy_only_when_no_copy_is_sound()
