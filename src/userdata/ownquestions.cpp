@@ -400,17 +400,13 @@ outcome save(datasession &session, questionfile::record q)
         o = o.trimmed();
     // As on import, a question already in the bank is not stored a second
     // time: a copy saved unchanged would be drawn twice into one quiz.
-    const QString same = identity(q);
+    const quint64 same = identityhash(q);
     bool twice = false;
-    session.eachrecord(QStringLiteral("SELECT vocabid, vocabulary, optiona, optionb, optionc, "
-                                      "optiond FROM vocabbnk WHERE vocabid <> ?"),
-                       {q.vocabid}, [&](const QSqlQuery &row) {
-                           questionfile::record other;
-                           other.question = row.value(1).toString();
-                           other.options = {row.value(2).toString(), row.value(3).toString(),
-                                            row.value(4).toString(), row.value(5).toString()};
-                           twice = twice || identity(other) == same;
-                       });
+    session.eachtextrow(QStringLiteral("SELECT vocabulary, optiona, optionb, optionc, optiond "
+                                       "FROM vocabbnk WHERE vocabid <> ?"),
+                        {q.vocabid}, [&](const QString *row) {
+                            twice = twice || identityhash(row[0], row + 1) == same;
+                        });
     if (twice) {
         out.message = QStringLiteral("The same question, with the same options, is already in "
                                      "the bank. Change the question or its options first.");
