@@ -2,6 +2,7 @@
 
 #include "database/datasession.h"
 #include "platform/apperror.h"
+#include "platform/pathresolver.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -23,7 +24,13 @@ QString datafolder()
 
 QString restorefolder()
 {
-    return QDir::current().absoluteFilePath(QStringLiteral("RESTOREDATA"));
+    // An installed program keeps its clean copy with what it only reads.
+    const QString here = QDir::current().absoluteFilePath(QStringLiteral("RESTOREDATA"));
+    if (!QFileInfo(here).isDir())
+        for (const QString &folder : pathresolver::fallbackfolders())
+            if (QFileInfo(QDir(folder).filePath(QStringLiteral("RESTOREDATA"))).isDir())
+                return QDir(folder).absoluteFilePath(QStringLiteral("RESTOREDATA"));
+    return here;
 }
 
 QString containerpath()

@@ -5,6 +5,7 @@
 #include "database/questionfile.h"
 #include "platform/apperror.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,8 +161,24 @@ void build(const QString &datadir, const QString &outfile, bool withquestions)
                 const QDir qdir(dir.filePath(QStringLiteral("questions")));
                 const QStringList files =
                     qdir.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
-                for (const QString &f : files)
+                // The bank version: drawn from the question files themselves,
+                // so that any change of the shipped bank gives a new one,
+                // which an installed program compares with the user's data
+                // to bring an updated bank in.
+                QCryptographicHash digest(QCryptographicHash::Sha1);
+                for (const QString &f : files) {
                     loadquestions(db, qdir.filePath(f));
+                    QFile file(qdir.filePath(f));
+                    if (file.open(QIODevice::ReadOnly))
+                        digest.addData(QByteArray(f.toUtf8() + '\0' + file.readAll() + '\0'));
+                }
+                const QByteArray d = digest.result();
+                const qint64 version = qint64(((uchar(d[0]) & 0x7f) << 24) | (uchar(d[1]) << 16) |
+                                              (uchar(d[2]) << 8) | uchar(d[3]));
+                database::execute(db,
+                                  QStringLiteral("PRAGMA user_version = %1")
+                                      .arg(version == 0 ? 1 : version),
+                                  {}, QStringLiteral("bank version"));
             }
         } catch (...) {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

@@ -1,10 +1,10 @@
 #include "platform/machinefacts.h"
 
 #include <QFile>
-#include <QStorageInfo>
 #include <QSysInfo>
 
 #include <pwd.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 QString systemfacts::hostname() const
@@ -38,16 +38,37 @@ QString systemfacts::processor() const
     return architecture;
 }
 
+namespace {
+
+// The file system is asked directly rather than through the mount table:
+// in a container or a chroot the folder's file system may be listed under
+// no mount point at all, and its size is still there to be read. Only when
+// the system itself cannot tell is the fact unknown.
+struct disk
+{
+    qint64 free = -1;
+    qint64 total = -1;
+};
+
+disk diskof(const QString &folder)
+{
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &s) != 0 || s.f_blocks == 0)
+        return {};
+    const qint64 unit = s.f_frsize ? qint64(s.f_frsize) : qint64(s.f_bsize);
+    return {qint64(s.f_bavail) * unit, qint64(s.f_blocks) * unit};
+}
+
+} // namespace
+
 qint64 systemfacts::freebytes(const QString &folder) const
 {
-    const QStorageInfo storage(folder);
-    return storage.isValid() ? storage.bytesAvailable() : -1;
+    return diskof(folder).free;
 }
 
 qint64 systemfacts::totalbytes(const QString &folder) const
 {
-    const QStorageInfo storage(folder);
-    return storage.isValid() ? storage.bytesTotal() : -1;
+    return diskof(folder).total;
 }
 
 QString systemfacts::osname() const

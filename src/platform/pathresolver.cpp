@@ -98,7 +98,37 @@ QString startof(const QString &name, const QString &base)
     return base.isEmpty() ? QDir::currentPath() : QDir(base).absolutePath();
 }
 
+QStringList &fallbacks()
+{
+    static QStringList folders;
+    return folders;
+}
+
+// A bare name along the search path below `root`.
+QString alongsearchpath(const QString &root, const QStringList &parts)
+{
+    for (const QString &folder : searchpath()) {
+        const QString dir = child(QDir(root).absolutePath(), folder);
+        if (dir.isEmpty())
+            continue;
+        const QString found = walk(dir, parts, false);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
 } // namespace
+
+void setfallbackfolders(const QStringList &folders)
+{
+    fallbacks() = folders;
+}
+
+QStringList fallbackfolders()
+{
+    return fallbacks();
+}
 
 QString resolve(const QString &name, const QString &base)
 {
@@ -107,14 +137,21 @@ QString resolve(const QString &name, const QString &base)
         return {};
     const QString start = startof(name, base);
     QString found = walk(start, parts, false);
-    if (!found.isEmpty() || parts.size() > 1 || start == QLatin1String("/"))
+    if (!found.isEmpty() || start == QLatin1String("/"))
         return found;
-    const QString root = base.isEmpty() ? QDir::currentPath() : base;
-    for (const QString &folder : searchpath()) {
-        const QString dir = child(QDir(root).absolutePath(), folder);
-        if (dir.isEmpty())
-            continue;
-        found = walk(dir, parts, false);
+    // Relative to the current folder: what is not there may be among what
+    // an installed program only reads.
+    const QStringList roots =
+        base.isEmpty() ? QStringList{QDir::currentPath()} + fallbacks() : QStringList{base};
+    for (qsizetype i = 1; i < roots.size(); ++i) {
+        found = walk(roots.at(i), parts, false);
+        if (!found.isEmpty())
+            return found;
+    }
+    if (parts.size() > 1)
+        return {};
+    for (const QString &root : roots) {
+        found = alongsearchpath(root, parts);
         if (!found.isEmpty())
             return found;
     }
@@ -126,7 +163,12 @@ QString locate(const QString &name, const QString &base)
     const QStringList parts = components(name);
     if (parts.isEmpty())
         return {};
-    return walk(startof(name, base), parts, true);
+    const QString start = startof(name, base);
+    if (base.isEmpty() && start != QLatin1String("/") && walk(start, parts, false).isEmpty())
+        for (const QString &root : fallbacks())
+            if (const QString found = walk(root, parts, false); !found.isEmpty())
+                return found;
+    return walk(start, parts, true);
 }
 
 } // namespace pathresolver

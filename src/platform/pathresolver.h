@@ -13,9 +13,15 @@ QStringList searchpath();
 
 // The absolute path of the existing file or folder that `name` denotes, or an
 // empty string. Relative names are taken from `base` (the current folder, which
-// is the program folder, when empty); a bare name that is not found there is
-// looked up along the search path.
+// is the program folder, when empty, and then the fallback folders below); a
+// bare name that is not found there is looked up along the search path.
 QString resolve(const QString &name, const QString &base = {});
+
+// Folders where a name relative to the current folder is looked for when it
+// is not found there, in this order: an installed program keeps what it
+// only reads apart from the user's folder it runs in. None by default.
+void setfallbackfolders(const QStringList &folders);
+QStringList fallbackfolders();
 
 // Like resolve(), but for a file that need not exist yet: the part that exists
 // is matched without regard to case, the rest is appended as written.

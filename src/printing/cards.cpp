@@ -110,10 +110,8 @@ QString picturepath(const QString &filepath)
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
-    const QString folder = pathresolver::resolve(QStringLiteral("Attachment"));
-    if (folder.isEmpty())
-        return {};
-    const QString found = pathresolver::resolve(name, folder);
+    // The user's own pictures and the shipped ones may lie in two folders.
+    const QString found = pathresolver::resolve(QStringLiteral("Attachment/") + name);
     if (found.isEmpty() || !QFileInfo(found).isFile())
         return {};
     return QStringLiteral("attachment\\") + name;

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/datasession.h"
+#include "database/installation.h"
 #include "platform/apperror.h"
 #include "platform/folderlock.h"
 #include "shell/datacheck.h"
@@ -248,7 +249,7 @@ std::optional<int> commandline(int &argc, char **argv)
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    return runcommand(args, QCoreApplication::applicationDirPath(), QDir::currentPath(), out, err);
+    return runcommand(args, installation::current().user, QDir::currentPath(), out, err);
 }
 
 } // namespace questionbank

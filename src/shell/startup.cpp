@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "database/datasession.h"
+#include "database/installation.h"
 #include "database/usedmarks.h"
 #include "platform/apperror.h"
 #include "platform/chkinstance.h"
@@ -231,8 +232,9 @@ void myset(mainwindow *window)
 int set(int &argc, char **argv, const std::function<void()> &registerforms)
 {
     corvantisapp app(argc, argv);
-    // Step 1: every relative path of the program is relative to its folder.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // Step 1: every relative path of the program is relative to its folder
+    // (for an installed program, the user's folder of it).
+    QDir::setCurrent(installation::current().user);
     QApplication::setApplicationName(QStringLiteral("Corvantis"));
     QApplication::setQuitOnLastWindowClosed(false);
     logmessagesifasked();

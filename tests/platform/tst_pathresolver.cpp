@@ -13,6 +13,8 @@ private slots:
     void resolves_windows_style_names();
     void locate_keeps_the_missing_tail();
     void locate_stays_absolute_past_the_root();
+    void fallback_folders_hold_what_the_current_one_lacks_data();
+    void fallback_folders_hold_what_the_current_one_lacks();
 
 private:
     QTemporaryDir mdir;
@@ -95,6 +97,53 @@ void tst_pathresolver::locate_stays_absolute_past_the_root()
     const QString inside = pathresolver::locate(QStringLiteral("missing\\..\\..\\new.txt"));
     QVERIFY2(QDir::isAbsolutePath(inside), qPrintable(inside));
     QCOMPARE(inside, QDir::cleanPath(QDir(mdir.path()).filePath(QStringLiteral("../new.txt"))));
+}
+
+void tst_pathresolver::fallback_folders_hold_what_the_current_one_lacks_data()
+{
+    // The current folder is the user's (it holds Data.txt, a picture of
+    // their own and its own splash); the shared folder holds the rest.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("locating");
+    QTest::addColumn<QString>("expected"); // "user/..." or "shared/..."
+    QTest::newRow("only in the shared folder") << "graphics\\FENNICK_SCREEN.JPG" << false
+                                               << "shared/Graphics/FENNICK_SCREEN.JPG";
+    QTest::newRow("in both: the user's wins") << "GRAPHICS\\SPLASH.JPG" << false
+                                              << "user/Graphics/splash.jpg";
+    QTest::newRow("a folder of the shared one") << "RESTOREDATA" << false << "shared/RESTOREDATA";
+    QTest::newRow("bare name along the shared search path") << "1983.png" << false
+                                                            << "shared/Attachment/1983.png";
+    QTest::newRow("missing everywhere") << "Sounds\\none.wav" << false << "";
+    QTest::newRow("locate finds the shared file") << "Sounds\\music.wav" << true
+                                                  << "shared/Sounds/music.wav";
+    QTest::newRow("locate of a new file stays in the user's folder")
+        << "Sounds\\new.wav" << true << "user/Sounds/new.wav";
+}
+
+void tst_pathresolver::fallback_folders_hold_what_the_current_one_lacks()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, locating);
+    QFETCH(QString, expected);
+    QTemporaryDir top;
+    QDir d(top.path());
+    for (const char *f : {"user/Graphics/splash.jpg", "user/Data.txt",
+                          "shared/Graphics/splash.jpg", "shared/Graphics/FENNICK_SCREEN.JPG",
+                          "shared/Sounds/music.wav", "shared/Attachment/1983.png",
+                          "shared/RESTOREDATA/ZentrelData.db"}) {
+        const QString path = d.filePath(QLatin1String(f));
+        QVERIFY(d.mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QDir::setCurrent(d.filePath(QStringLiteral("user")));
+    pathresolver::setfallbackfolders({d.filePath(QStringLiteral("shared"))});
+    const QString got = locating ? pathresolver::locate(name) : pathresolver::resolve(name);
+    pathresolver::setfallbackfolders({});
+    QCOMPARE(got, expected.isEmpty() ? QString() : QDir::cleanPath(d.filePath(expected)));
+    // Without fallback folders the shared one is out of reach.
+    if (expected.startsWith(QLatin1String("shared/")) && !locating)
+        QCOMPARE(pathresolver::resolve(name), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_pathresolver)

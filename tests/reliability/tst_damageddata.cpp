@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -202,9 +203,16 @@ void tst_damageddata::unwritable_data_folder_ends_the_program_and_keeps_what_it_
                    QStringLiteral("--clear-groups")};
     }
     // Everything else of the folder is open to that user.
-    for (QString at = d.folder.path(); at != QDir::rootPath(); at = QFileInfo(at).path())
-        if (QFileInfo(at).ownerId() == ::geteuid())
-            QFile::setPermissions(at, QFileDevice::Permissions(0x7777));
+    // The folders above it only let that user pass: their other bits (the
+    // sticky bit of /tmp among them) stay as they are.
+    QVERIFY(QFile::setPermissions(d.folder.path(), QFileDevice::Permissions(0x7777)));
+    for (QString at = QFileInfo(d.folder.path()).path(); at != QDir::rootPath();
+         at = QFileInfo(at).path()) {
+        struct stat s {};
+        const QByteArray name = QFile::encodeName(at);
+        if (::stat(name.constData(), &s) == 0 && s.st_uid == ::geteuid())
+            ::chmod(name.constData(), (s.st_mode & 07777) | 0111);
+    }
     QVERIFY(QFile::setPermissions(d.folder.dbpath(), QFileDevice::Permissions(0x6666)));
     QVERIFY(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                             QFileDevice::ReadGroup | QFileDevice::ExeGroup |
@@ -219,6 +227,19 @@ void tst_damageddata::unwritable_data_folder_ends_the_program_and_keeps_what_it_
     program.setenv(QStringLiteral("XDG_RUNTIME_DIR"), d.folder.file(QStringLiteral("runtime")));
     program.setenv(QStringLiteral("HOME"), d.folder.path());
     if (!command.isEmpty()) {
+        // That user may not reach the build folder (a clone in root's home,
+        // mode 700): the program's own shared libraries, when the build has
+        // them, go beside the copy of the program it runs.
+        const QDir built(QStringLiteral(CORVANTIS_LIBRARY_DIR));
+        const QStringList libraries =
+            built.entryList({QStringLiteral("libcorvantis_*.so*")}, QDir::Files);
+        for (const QString &library : libraries) {
+            const QString copy = d.folder.file(library);
+            QVERIFY(QFile::copy(built.filePath(library), copy));
+            QVERIFY(QFile::setPermissions(copy, QFileDevice::Permissions(0x7555)));
+        }
+        if (!libraries.isEmpty())
+            program.setenv(QStringLiteral("LD_LIBRARY_PATH"), d.folder.path());
         program.mprocess.setArguments(command.mid(1) + QStringList{program.mprocess.program()});
         program.mprocess.setProgram(command.first());
     }

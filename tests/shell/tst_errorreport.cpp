@@ -249,6 +249,22 @@ private slots:
         QVERIFY(total > 0);
         QVERIFY(free >= 0 && free <= total);
     }
+
+    void disk_space_that_cannot_be_read_is_unknown()
+    {
+        // A folder the system cannot tell about (gone, here) is no failure:
+        // the report says the fact is unknown.
+        programfolder folder;
+        const QString gone = folder.file(QStringLiteral("gone/away"));
+        systemfacts facts;
+        QCOMPARE(facts.totalbytes(gone), qint64(-1));
+        QCOMPARE(facts.freebytes(gone), qint64(-1));
+        reportcontext c;
+        c.programfolder = gone;
+        const QStringList lines = errorreport::header(c, facts);
+        QVERIFY(lines.contains(QStringLiteral("Disk Free Space: unknown")));
+        QVERIFY(lines.contains(QStringLiteral("Total Disk Space: unknown")));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_errorreport)
