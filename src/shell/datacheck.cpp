@@ -90,20 +90,36 @@ QString sourcetext(const report &r)
 
 QString passedovertext(const report &r)
 {
+    QStringList said;
     const qsizetype n = r.unsoundbackups.size();
-    if (n == 0)
-        return {};
-    if (r.frombackup())
-        return n == 1 ? QStringLiteral("A newer backup was damaged and was passed over.")
-                      : QStringLiteral("%1 newer backups were damaged and were passed over.").arg(n);
-    return n == 1 ? QStringLiteral("Its backup was damaged and could not be used.")
-                  : QStringLiteral("All %1 of its backups were damaged and could not be used.")
-                        .arg(n);
+    if (n > 0 && r.frombackup())
+        said
+            << (n == 1
+                    ? QStringLiteral("A newer backup was damaged and was passed over.")
+                    : QStringLiteral("%1 newer backups were damaged and were passed over.").arg(n));
+    else if (n > 0 && r.uncopiedbackups.isEmpty())
+        said << (n == 1   ? QStringLiteral("Its backup was damaged and could not be used.")
+                 : n == 2 ? QStringLiteral("Both its backups were damaged and could not be used.")
+                          : QStringLiteral("All %1 of its backups were damaged and could not be "
+                                           "used.")
+                                .arg(n));
+    else if (n > 0)
+        said << (n == 1 ? QStringLiteral("A backup was damaged and could not be used.")
+                        : QStringLiteral("%1 backups were damaged and could not be used.").arg(n));
+    // Sound, but the disk took no copy of it: not the backup's fault.
+    const qsizetype c = r.uncopiedbackups.size();
+    if (c > 0)
+        said << (c == 1 ? QStringLiteral("A backup")
+                        : QString::number(c) + QStringLiteral(" backups")) +
+                    QStringLiteral(" could not be copied into %1.")
+                        .arg(QDir::toNativeSeparators(database::datafolder()));
+    return said.join(QLatin1Char(' '));
 }
 
 QString restoredmessage(const report &r, int questionsback, int quizzesback)
 {
-    if (r.result != outcome::restored || (!r.frombackup() && r.unsoundbackups.isEmpty()))
+    if (r.result != outcome::restored ||
+        (!r.frombackup() && r.unsoundbackups.isEmpty() && r.uncopiedbackups.isEmpty()))
         return {};
     QStringList lines{QStringLiteral("The quiz data was damaged and has been restored from %1.")
                           .arg(sourcetext(r))};
@@ -231,7 +247,7 @@ report restoredamaged(const QString &damagedtable, std::chrono::milliseconds wai
             }
             QDir().mkpath(database::datafolder());
             if (!copyover(backup.path, container)) {
-                r.unsoundbackups << backup.path;
+                r.uncopiedbackups << backup.path;
                 continue;
             }
             dropjournals(backup.path, container);

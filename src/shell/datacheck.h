@@ -35,6 +35,8 @@ struct report
     snapshot::info backup;
     // Backups that were there but failed the check, newer ones first.
     QStringList unsoundbackups;
+    // Sound backups that could not be copied into Data (a full disk).
+    QStringList uncopiedbackups;
     bool frombackup() const { return result == outcome::restored && !backup.path.isEmpty(); }
 };
 
@@ -114,8 +116,8 @@ QString norestoremessage();
 // "the backup of 1 January 2027, 10:30 (12 own questions and 3 past
 // quizzes)" or "its clean copy".
 QString sourcetext(const report &r);
-// The backups that failed the check and were passed over, in a sentence;
-// empty when there were none.
+// The backups that failed the check or could not be copied and were passed
+// over, in a sentence; empty when there were none.
 QString passedovertext(const report &r);
 // What the user is told after a restore: which backup came back and what it
 // holds, how many own questions and past quizzes made after it came back

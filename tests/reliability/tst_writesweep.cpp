@@ -13,16 +13,18 @@
 //   - every file that was whole before (mirrors, the export or PDF it
 //     replaces, the clean copy) is as it was or is the whole new file.
 //
-// The command line is run as the built program; the editor's save, the
-// quiz's end and the PDF export are run in a child of this test that calls
-// what the form calls, so that nothing but the write under test is faulted.
+// The command line is run as the built program; the editor's save and the
+// backup after it, the quiz's end and its backup, a backup alone and the PDF
+// export are run in a child of this test that calls what the form calls, so
+// that nothing but the writes under test is faulted.
 #include "database/datasession.h"
 #include "platform/apperror.h"
 #include "printing/report.h"
 #include "printing/worktable.h"
+#include "results/quizrecords.h"
 #include "userdata/ownquestions.h"
 #include "userdata/progress.h"
-#include "results/quizrecords.h"
+#include "userdata/snapshot.h"
 #include "support/childprogram.h"
 #include "support/filebytes.h"
 #include "support/programfolder.h"
@@ -32,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <unistd.h>
@@ -43,8 +46,9 @@ using namespace quizrecords;
 
 namespace {
 
-// The files the sweep compares: whole before, whole after.
-const QStringList keptfiles = {
+// The files the sweep compares: whole before, whole after; besides them,
+// every backup there was before.
+const QStringList userfiles = {
     QStringLiteral("MyQuestions.tsv"), QStringLiteral("MyProgress.tsv"),
     QStringLiteral("RESTOREDATA/ZentrelData.db"), QStringLiteral("Exports/questions.tsv"),
     QStringLiteral("Exports/count.pdf")};
@@ -53,6 +57,9 @@ const QString importtext = QStringLiteral("Imported question %1 on the 1992 fina
 constexpr int imported = 4;
 const QString savedtext = QStringLiteral("A question saved in the editor?");
 constexpr qint64 endedquiz = 3;
+// When the child's operations take their backup, and when the one before was.
+const QDateTime backupat(QDate(2026, 12, 24), QTime(11, 0));
+const QDateTime olderbackupat(QDate(2026, 12, 21), QTime(9, 0));
 
 // Where an operation may write: what the injector counts. The PDF export is
 // counted in its target folder only, so that the work table it is drawn
@@ -73,6 +80,10 @@ QList<operation> operations()
          {QStringLiteral("--export"), QStringLiteral("Exports/questions.tsv")},
          {QStringLiteral(".")}},
         {QStringLiteral("save"), {}, {QStringLiteral(".")}},
+        {QStringLiteral("import"), {QStringLiteral("--import"), QStringLiteral("input.tsv")},
+         {QStringLiteral(".")}},
+        {QStringLiteral("quizend"), {}, {QStringLiteral(".")}},
+        {QStringLiteral("snapshot"), {}, {QStringLiteral(".")}},
     };
 }
 
@@ -251,11 +262,16 @@ private:
 // every call is tried. An operation that makes more (a large file, a copy of
 // the whole database) is sampled: its first and last 40 calls, where files
 // are opened and where they are committed and renamed, and 40 spread evenly
-// between them.
+// between them. Under the address sanitizer, where every run takes three
+// times as long, the edges and the spread are 8 calls each.
 QList<long> sampled(long count)
 {
     QList<long> at;
+#if defined(__SANITIZE_ADDRESS__)
+    const long edge = 8;
+#else
     const long edge = 40;
+#endif
     const long step = std::max(1L, (count - 2 * edge) / edge);
     for (long n = 1; n <= count; ++n)
         if (count <= 3 * edge || n <= edge || n > count - edge || (n - edge) % step == 0)
@@ -281,6 +297,7 @@ private:
                       const QString &folder, const QString &verify);
 
     std::unique_ptr<programfolder> mbase;
+    QStringList keptfiles;
     QMap<QString, QByteArray> mbefore; // keptfiles as they are before every operation
     QMap<QString, QMap<QString, QByteArray>> mafter; // and after each untouched run
     QStringList mownbefore;
@@ -290,10 +307,6 @@ private:
 
 void tst_writesweep::initTestCase()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("not yet run under the address sanitizer: its runtime must come before the "
-          "preloaded library, which is still to be tried");
-#endif
     mbase = std::make_unique<programfolder>();
     addplainquestions(*mbase, 6);
     mbase->makerestorecopy();
@@ -319,6 +332,9 @@ void tst_writesweep::initTestCase()
                  QStringLiteral("\tw\tx\ty\tz\tB\t\t\t\t\t\t\t\n");
     QVERIFY(writebytes(mbase->file(QStringLiteral("input.tsv")), input.toUtf8()));
 
+    // A backup from before the quizzes: the next one holds more.
+    QVERIFY(snapshot::take(olderbackupat).ok);
+
     // Two finished quizzes in the record, and a third played to its last
     // question, whose end is the operation under test.
     for (qint64 qid = 1; qid <= endedquiz; ++qid) {
@@ -343,6 +359,10 @@ void tst_writesweep::initTestCase()
         QPainter painter(&pdf);
         painter.drawText(QPointF(100, 100), QStringLiteral("An older printout"));
     }
+    keptfiles = userfiles;
+    for (const QString &f : QDir(mbase->file(QStringLiteral("Backups"))).entryList(QDir::Files | QDir::Hidden))
+        keptfiles << QStringLiteral("Backups/") + f;
+    QCOMPARE(keptfiles.size(), userfiles.size() + 1);
     for (const QString &f : keptfiles) {
         mbefore.insert(f, filebytes(mbase->file(f)));
         QVERIFY2(!mbefore.value(f).isEmpty(), qPrintable(f));
@@ -385,11 +405,15 @@ QStringList tst_writesweep::check(const operation &op, const faultpoint &point, 
     for (const QString &f : keptfiles)
         absorbed = absorbed && filebytes(folder + u'/' + f) == mafter.value(op.name).value(f);
     if (faulted && !crashed && !absorbed) {
-        bool reported = o.code != 0;
-        if (op.name == u"restore")
-            reported = reported || !o.err.trimmed().isEmpty() || !o.messages.isEmpty();
-        if (op.name == u"save")
-            reported = reported || o.out.contains("told");
+        // The command line tells on its error output what it could not do
+        // while the rest was done (a backup after an import, a file after a
+        // restore); its progress ("Importing... 40%") tells nothing.
+        bool reported = o.code != 0 || !o.messages.isEmpty() || o.out.contains("told");
+        for (const QByteArray &line : QByteArray(o.err).replace('\r', '\n').split('\n'))
+            reported = reported ||
+                       !(line.trimmed().isEmpty() || QRegularExpression(QStringLiteral(R"(^\S+\.\.\. \d+%$)"))
+                                                          .match(QString::fromUtf8(line.trimmed()))
+                                                          .hasMatch());
         expect(reported, QStringLiteral("%1 was not reported (exit %2, said %3)")
                              .arg(o.fired.join(u' ').trimmed())
                              .arg(o.code)
@@ -411,8 +435,8 @@ QStringList tst_writesweep::check(const operation &op, const faultpoint &point, 
                           .arg(before.size()));
     }
     // A reported save is in its mirror at once: a later restore brings it back.
-    if (success && (op.name == u"import" || op.name == u"quizend" ||
-                    (op.name == u"save" && !o.out.contains("told")))) {
+    if (success && !o.out.contains("told") &&
+        (op.name == u"import" || op.name == u"quizend" || op.name == u"save")) {
         const QString mirror =
             op.name == u"quizend" ? QStringLiteral("MyProgress.tsv") : QStringLiteral("MyQuestions.tsv");
         expect(filebytes(folder + u'/' + mirror) == mafter.value(op.name).value(mirror),
@@ -422,6 +446,15 @@ QStringList tst_writesweep::check(const operation &op, const faultpoint &point, 
         expect(filebytes(folder + QStringLiteral("/Exports/questions.tsv")) ==
                    mafter.value(op.name).value(QStringLiteral("Exports/questions.tsv")),
                QStringLiteral("reported exported, but the file is not the export"));
+    // A backup reported made is a whole copy of the data.
+    if (success && op.name == u"snapshot") {
+        const QString copy = folder + QStringLiteral("/Backups/") + snapshot::nameof(backupat);
+        const QString check = peek(copy, QStringLiteral("PRAGMA integrity_check")).toString();
+        expect(check == u"ok" &&
+                   column(copy, QStringLiteral("SELECT count(*) FROM pastresult")) == QStringList{QStringLiteral("2")} &&
+                   column(copy, QStringLiteral("SELECT count(*) FROM vocabbnk WHERE vocabid >= 1000000")) == QStringList{QStringLiteral("3")},
+               QStringLiteral("reported made, but the backup is not whole: ") + check);
+    }
     if (success && op.name == u"pdf")
         expect(wholepdf(filebytes(folder + QStringLiteral("/Exports/count.pdf"))) &&
                    filebytes(folder + QStringLiteral("/Exports/count.pdf")) != mbefore.value(QStringLiteral("Exports/count.pdf")),
@@ -569,21 +602,35 @@ int childoperation(const QString &name, const QString &folder)
                 std::printf("refused: %s\n", qPrintable(done.message));
                 return 5;
             }
-            // Saved, and the user told what went wrong with the file.
+            // Saved, and the user told what went wrong with the file or the
+            // backup that follows.
             if (!done.message.isEmpty())
                 std::printf("saved, told: %s\n", qPrintable(done.message));
+            if (const snapshot::result copy = snapshot::take(backupat); !copy.ok)
+                std::printf("saved, told: %s\n", qPrintable(snapshot::failedmessage(copy)));
             return 0;
         }
         if (name == u"quizend") {
-            const progress::recorded kept = progress::recordresult(
-                session, endedquiz, QStringLiteral("Anil"), QDateTime(QDate(2026, 12, 24), QTime(11, 0)));
+            const progress::recorded kept =
+                progress::recordresult(session, endedquiz, QStringLiteral("Anil"), backupat);
             if (!kept.added) {
                 std::printf("not recorded: %s\n", qPrintable(kept.failure));
                 return 5;
             }
-            // Recorded, and the user told what went wrong with the file.
+            // Recorded, and the user told what went wrong with the file or
+            // the backup that follows.
             if (!kept.failure.isEmpty())
                 std::printf("recorded, told: %s\n", qPrintable(kept.failure));
+            if (const snapshot::result copy = snapshot::take(backupat); !copy.ok)
+                std::printf("recorded, told: %s\n", qPrintable(snapshot::failedmessage(copy)));
+            return 0;
+        }
+        if (name == u"snapshot") {
+            const snapshot::result copy = snapshot::take(backupat);
+            if (!copy.ok) {
+                std::printf("failed: %s\n", qPrintable(snapshot::failedmessage(copy)));
+                return 5;
+            }
             return 0;
         }
         if (name == u"pdf") {

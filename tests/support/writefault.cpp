@@ -368,6 +368,33 @@ int __openat64_2(int dirfd, const char *path, int flags)
     return opened(dirfd, path, flags, 0, "openat64", true);
 }
 
+// A copy of a watched descriptor writes to the same file.
+int dup(int fd)
+{
+    static int (*next)(int) = real<int (*)(int)>("dup");
+    const int copy = next(fd);
+    watch(copy, iswatched(fd));
+    return copy;
+}
+
+int dup2(int fd, int to)
+{
+    static int (*next)(int, int) = real<int (*)(int, int)>("dup2");
+    const bool on = iswatched(fd);
+    const int copy = next(fd, to);
+    watch(copy, on);
+    return copy;
+}
+
+int dup3(int fd, int to, int flags)
+{
+    static int (*next)(int, int, int) = real<int (*)(int, int, int)>("dup3");
+    const bool on = iswatched(fd);
+    const int copy = next(fd, to, flags);
+    watch(copy, on);
+    return copy;
+}
+
 int close(int fd)
 {
     static int (*next)(int) = real<int (*)(int)>("close");

@@ -81,7 +81,7 @@ struct userfolder
         datasession session;
         quizdata::updateanswer(session, qid, 1, true, false, 10, 5);
         QVERIFY(progress::recordresult(session, qid, QStringLiteral("Anil"),
-                                      QDateTime(QDate(2026, 12, 20), QTime(10, int(qid))))
+                                       QDateTime(QDate(2026, 12, 20), QTime(10, int(qid))))
                     .added);
     }
 
@@ -171,6 +171,7 @@ private slots:
     void own_questions_and_progress_come_back_without_the_mirror_files();
     void what_came_after_the_backup_comes_back_from_the_mirror_files();
     void clean_copy_only_when_no_copy_is_sound();
+    void restore_on_a_full_disk_breaks_nothing();
     void restore_into_the_live_database_keeps_sessions_open();
     void program_says_which_source_it_restored_from_data();
     void program_says_which_source_it_restored_from();
@@ -203,8 +204,8 @@ void tst_snapshot::copy_is_whole_sound_and_described()
     QCOMPARE(QFileInfo(snapshot::folder()).absolutePath(),
              QFileInfo(database::datafolder()).absolutePath());
     QCOMPARE(QFileInfo(r.path).absolutePath(), QFileInfo(snapshot::folder()).absoluteFilePath());
-    QCOMPARE(backupfiles(), QStringList({QStringLiteral(".ZentrelData-2-1.part"),
-                                         QFileInfo(r.path).fileName()}));
+    QCOMPARE(backupfiles(),
+             QStringList({QStringLiteral(".ZentrelData-2-1.part"), QFileInfo(r.path).fileName()}));
     QVERIFY(snapshot::sound(r.path));
     QCOMPARE(u.ownquestions(r.path), u.ownquestions(u.folder.dbpath()));
     QCOMPARE(u.pastresults(r.path), u.pastresults(u.folder.dbpath()));
@@ -301,10 +302,14 @@ void tst_snapshot::failed_copy_leaves_the_database_and_older_copies_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("said");
-    QTest::newRow("disk full") << "full" << "";
-    QTest::newRow("Backups is a file") << "notafolder" << "Not a directory.";
-    QTest::newRow("database damaged") << "damaged" << "The data is damaged.";
-    QTest::newRow("no database") << "missing" << "There is no database to copy.";
+    QTest::newRow("disk full") << "full"
+                               << "";
+    QTest::newRow("Backups is a file") << "notafolder"
+                                       << "Not a directory.";
+    QTest::newRow("database damaged") << "damaged"
+                                      << "The data is damaged.";
+    QTest::newRow("no database") << "missing"
+                                 << "There is no database to copy.";
 }
 
 void tst_snapshot::failed_copy_leaves_the_database_and_older_copies()
@@ -370,8 +375,10 @@ void tst_snapshot::damaged_database_comes_back_from_the_newest_sound_copy_data()
 {
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("newest");
-    QTest::newRow("table missing, newest sound") << "table missing" << "";
-    QTest::newRow("truncated, newest sound") << "truncated" << "";
+    QTest::newRow("table missing, newest sound") << "table missing"
+                                                 << "";
+    QTest::newRow("truncated, newest sound") << "truncated"
+                                             << "";
     QTest::newRow("newest truncated") << "truncated"
                                       << "truncated";
     QTest::newRow("newest zero bytes") << "random bytes"
@@ -418,8 +425,7 @@ void tst_snapshot::damaged_database_comes_back_from_the_newest_sound_copy()
     QCOMPARE(int(r.result), int(datacheck::outcome::restored));
     QVERIFY(r.frombackup());
     const QString db = u.folder.dbpath();
-    QCOMPARE(peek(db, QStringLiteral("PRAGMA integrity_check")).toString(),
-             QStringLiteral("ok"));
+    QCOMPARE(peek(db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     if (newest.isEmpty()) {
         QCOMPARE(r.backup.path, newer.path);
         QVERIFY(r.unsoundbackups.isEmpty());
@@ -532,13 +538,54 @@ void tst_snapshot::clean_copy_only_when_no_copy_is_sound()
     QCOMPARE(filebytes(u.folder.dbpath()), clean);
     QCOMPARE(datacheck::restoredmessage(r, 1, 0),
              QStringLiteral("The quiz data was damaged and has been restored from its clean "
-                            "copy.\nAll 2 of its backups were damaged and could not be used."));
+                            "copy.\nBoth its backups were damaged and could not be used."));
 
-    // Without a clean copy either, the Part's own message ends the program.
+    // Without a clean copy either, the data cannot be restored at all.
     damage(u.folder.dbpath(), QStringLiteral("table missing"));
     QVERIFY(QDir(u.folder.file(QStringLiteral("RESTOREDATA"))).removeRecursively());
     QCOMPARE(int(datacheck::checkandrestore(std::chrono::milliseconds(200)).result),
              int(datacheck::outcome::norestore));
+}
+
+// A sound backup that the disk has no room for is not called damaged, and
+// nothing that was whole before is broken: the next start, with room again,
+// restores from it.
+void tst_snapshot::restore_on_a_full_disk_breaks_nothing()
+{
+    userfolder u;
+    u.folder.addquestions(1987, 60, 100);
+    u.addown(1);
+    const snapshot::result made = snapshot::take();
+    QVERIFY2(made.ok, qPrintable(made.error));
+    const QByteArray backup = filebytes(made.path);
+    const QByteArray clean = filebytes(u.folder.file(QStringLiteral("RESTOREDATA/ZentrelData.db")));
+    damage(u.folder.dbpath(), QStringLiteral("table missing"));
+    const QByteArray damaged = filebytes(u.folder.dbpath());
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit full = saved;
+    full.rlim_cur = 8192;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const datacheck::report r = datacheck::checkandrestore(std::chrono::milliseconds(200));
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    QCOMPARE(int(r.result), int(datacheck::outcome::badrestore));
+    QVERIFY(r.unsoundbackups.isEmpty());
+    QCOMPARE(r.uncopiedbackups, QStringList{made.path});
+    QCOMPARE(datacheck::passedovertext(r),
+             QStringLiteral("A backup could not be copied into %1.")
+                 .arg(QDir::toNativeSeparators(database::datafolder())));
+    QCOMPARE(filebytes(u.folder.dbpath()), damaged);
+    QCOMPARE(filebytes(made.path), backup);
+    QCOMPARE(filebytes(u.folder.file(QStringLiteral("RESTOREDATA/ZentrelData.db"))), clean);
+
+    const datacheck::report again = datacheck::checkandrestore(std::chrono::milliseconds(200));
+    QCOMPARE(int(again.result), int(datacheck::outcome::restored));
+    QCOMPARE(again.backup.path, made.path);
+    QCOMPARE(u.owncount(u.folder.dbpath()), 1);
 }
 
 void tst_snapshot::restore_into_the_live_database_keeps_sessions_open()
