@@ -39,10 +39,12 @@ void fill(programfolder &folder, int questions)
         // Copies are numbered in steps of 2,500, so that 250,000 questions
         // stay below the user's own numbers (a bank of the shipped ones is
         // not the user's); the shipped numbers have to fit below the step.
-        QSqlQuery top(db);
-        if (!top.exec(QStringLiteral("SELECT max(vocabid) FROM vocabbnk")) || !top.next() ||
-            top.value(0).toLongLong() >= 2500)
-            qFatal("bench bank: the shipped questions are numbered beyond 2,500");
+        {
+            QSqlQuery top(db);
+            if (!top.exec(QStringLiteral("SELECT max(vocabid) FROM vocabbnk")) || !top.next() ||
+                top.value(0).toLongLong() >= 2500)
+                qFatal("bench bank: the shipped questions are numbered beyond 2,500");
+        }
         run(db, QStringLiteral("BEGIN"));
         run(db, QStringLiteral("CREATE TEMP TABLE shipped AS SELECT * FROM vocabbnk"));
         // Enough copies for the largest bank; each copy k turns the options
