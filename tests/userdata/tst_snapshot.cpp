@@ -137,7 +137,10 @@ void damage(const QString &path, const QString &how)
         bytes.clear();
     else if (how == u"random bytes")
         bytes = noise(bytes.size(), 7);
-    else if (how == u"deep page") {
+    else if (how == u"missing") {
+        QVERIFY(QFile::remove(path));
+        return;
+    } else if (how == u"deep page") {
         damagedeep(path);
         return;
     } else if (how == u"table missing") {
@@ -379,6 +382,8 @@ void tst_snapshot::damaged_database_comes_back_from_the_newest_sound_copy_data()
                                                  << "";
     QTest::newRow("truncated, newest sound") << "truncated"
                                              << "";
+    QTest::newRow("database gone, newest sound") << "missing"
+                                                 << "";
     QTest::newRow("newest truncated") << "truncated"
                                       << "truncated";
     QTest::newRow("newest zero bytes") << "random bytes"
