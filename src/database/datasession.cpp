@@ -54,12 +54,7 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &pa
 // The connection's own SQLite handle, which Qt's driver shares.
 sqlite3 *handleof(const QSqlDatabase &db)
 {
-    if (!db.isOpen())
-        return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
+    return db.isOpen() ? database::sqlitehandle(db.driver()) : nullptr;
 }
 
 int bindvalue(sqlite3_stmt *st, int index, const QVariant &v)
