@@ -228,8 +228,13 @@ class Program:
         before = grab(box)
         self.keys(criteria, "Return")
         wait_for("the quiz to be stored", lambda: self.counter("TESTQUE") == quizzes + 1, 10)
-        if not os.path.exists(os.path.join(self.folder, "testcri.txt")):
-            raise Failure("starting a quiz wrote no criteria file")
+        # The criteria file is written after the quiz is stored: it may come
+        # a moment later.
+        try:
+            wait_for("the criteria file", lambda: os.path.exists(
+                os.path.join(self.folder, "testcri.txt")), 10)
+        except Failure:
+            raise Failure("starting a quiz wrote no criteria file") from None
         # The greeting stands on the criteria form until the quiz form opens.
         self.changed(box, before, 5, "the greeting on the criteria form")
         self.shoot("greeting", criteria)
