@@ -176,6 +176,8 @@ int work(bool importing, const QString &file, QTextStream &out, QTextStream &err
         if (restored)
             if (const QString passed = datacheck::passedovertext(check); !passed.isEmpty())
                 said.insert(1, passed);
+        if (restored)
+            problems = check.problems + problems;
         for (const QString &line : std::as_const(said))
             out << line << Qt::endl;
         for (const QString &line : std::as_const(problems))

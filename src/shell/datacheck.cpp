@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/datasession.h"
+#include "platform/wholefile.h"
 #include "userdata/recovery.h"
 
 #include <QDir>
@@ -122,26 +123,31 @@ QString busymessage()
                           "then start Corvantis again.");
 }
 
-bool copyover(const QString &source, const QString &target)
+bool copyover(const QString &source, const QString &target, QString *why)
 {
     QFile in(source);
-    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
+    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly)) {
+        if (why)
+            *why = in.errorString();
         return false;
-    QSaveFile out(target);
-    // Never write straight into the target: it is kept until the copy is whole.
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block;
-    while (!(block = in.read(1 << 16)).isEmpty()) {
-        if (out.write(block) != block.size()) {
-            out.cancelWriting();
-            break;
-        }
     }
-    if (in.error() != QFileDevice::NoError)
-        out.cancelWriting();
-    return out.commit();
+    // Never written straight into the target: it is kept until the copy is
+    // whole and on the disk.
+    wholefile out(target);
+    bool ok = out.open();
+    QByteArray block;
+    while (ok && !(block = in.read(1 << 16)).isEmpty())
+        ok = static_cast<QIODevice &>(out).write(block) == block.size();
+    if (in.error() != QFileDevice::NoError) {
+        out.cancel();
+        if (why)
+            *why = in.errorString();
+        return false;
+    }
+    ok = ok && out.commit();
+    if (!ok && why)
+        *why = out.troublewords();
+    return ok;
 }
 
 namespace {
@@ -219,7 +225,10 @@ report restoredamaged(const QString &damagedtable, std::chrono::milliseconds wai
     if (!backups.isEmpty() || QFileInfo(database::restorefolder()).isDir())
         // Marked before anything is copied, so that a restore cut short
         // still brings the user's own data back at the next start.
-        recovery::beforerestore();
+        if (!recovery::beforerestore())
+            r.problems << QStringLiteral("The note that your own questions and past results "
+                                         "are still to come back could not be written beside "
+                                         "the data; the disk may be full.");
     if (!backups.isEmpty()) {
         keepaside(container);
         // The newest backup loses the least of the user's work; one that
@@ -230,8 +239,11 @@ report restoredamaged(const QString &damagedtable, std::chrono::milliseconds wai
                 continue;
             }
             QDir().mkpath(database::datafolder());
-            if (!copyover(backup.path, container)) {
-                r.unsoundbackups << backup.path;
+            // A sound backup that cannot be copied in is not damaged: the
+            // user is told what stood in the way.
+            if (QString why; !copyover(backup.path, container, &why)) {
+                r.problems << QStringLiteral("The backup of %1 could not be copied into place: %2")
+                                  .arg(snapshot::takentext(backup), why);
                 continue;
             }
             dropjournals(backup.path, container);

@@ -35,6 +35,9 @@ struct report
     snapshot::info backup;
     // Backups that were there but failed the check, newer ones first.
     QStringList unsoundbackups;
+    // What else went wrong on the way, one sentence each: a sound backup
+    // that could not be copied in, a note that could not be written.
+    QStringList problems;
     bool frombackup() const { return result == outcome::restored && !backup.path.isEmpty(); }
 };
 
@@ -105,7 +108,8 @@ void restore(bool keepdamaged = true);
 // Replaces `target` by a copy of `source`: the copy is written under a
 // temporary name beside the target and renamed over it only once complete,
 // so a failed copy leaves the target as it was. True when it was replaced.
-bool copyover(const QString &source, const QString &target);
+// `why`, when given, gets the reason of a failure in words.
+bool copyover(const QString &source, const QString &target, QString *why = nullptr);
 
 // The two lines shown when the data is damaged and cannot be restored.
 QString norestoremessage();

@@ -13,10 +13,13 @@
 //   - every file that was whole before (mirrors, the export or PDF it
 //     replaces, the clean copy) is as it was or is the whole new file.
 //
-// The command line is run as the built program; the editor's save and the
-// backup after it, the quiz's end and its backup, a backup alone and the PDF
-// export are run in a child of this test that calls what the form calls, so
-// that nothing but the writes under test is faulted.
+// The command line is run as the built program: an import, an export, and
+// a start on a damaged database that restores it (from its backup, or from
+// the clean copy when there is none) and brings the rest back from the
+// mirror files. The editor's save and the backup after it, the quiz's end
+// and its backup, a backup alone and the PDF export are run in a child of
+// this test that calls what the form calls, so that nothing but the writes
+// under test is faulted.
 #include "database/datasession.h"
 #include "platform/apperror.h"
 #include "printing/report.h"
@@ -69,8 +72,10 @@ struct operation
     QString name;
     QStringList args; // for the built program; empty: an operation of this test's child
     QStringList roots;
-    // Whether the operation starts on a damaged database.
+    // Whether the operation starts on a damaged database, and without the
+    // backups, so that the clean copy and the mirror files bring it back.
     bool damaged = false;
+    bool withoutbackups = false;
 };
 
 QList<operation> operations()
@@ -84,6 +89,16 @@ QList<operation> operations()
          {QStringLiteral(".")}},
         {QStringLiteral("quizend"), {}, {QStringLiteral(".")}},
         {QStringLiteral("snapshot"), {}, {QStringLiteral(".")}},
+        {QStringLiteral("pdf"), {}, {QStringLiteral("Exports")}},
+        {QStringLiteral("restore"),
+         {QStringLiteral("--export"), QStringLiteral("Exports/restored.tsv")},
+         {QStringLiteral(".")},
+         true},
+        {QStringLiteral("restore without backups"),
+         {QStringLiteral("--export"), QStringLiteral("Exports/restored.tsv")},
+         {QStringLiteral(".")},
+         true,
+         true},
     };
 }
 
@@ -192,6 +207,8 @@ public:
     {
         mfolder = folder;
         copytree(mbase, folder);
+        if (mop.withoutbackups)
+            QDir(folder + QStringLiteral("/Backups")).removeRecursively();
         if (mop.damaged) {
             QFile db(folder + QStringLiteral("/Data/ZentrelData.db"));
             db.resize(db.size() / 2);
@@ -423,6 +440,8 @@ QStringList tst_writesweep::check(const operation &op, const faultpoint &point, 
     // Files whole before are as they were or whole and new, before anything
     // else starts.
     for (const QString &f : keptfiles) {
+        if (op.withoutbackups && f.startsWith(u"Backups/"))
+            continue;
         const QByteArray now = filebytes(folder + u'/' + f);
         const QByteArray before = mbefore.value(f);
         const QByteArray after = mafter.value(op.name).value(f);
@@ -522,10 +541,15 @@ void tst_writesweep::no_fault_loses_or_breaks_anything()
                                 QStringLiteral("rename"), QStringLiteral("open")}) {
         const long count = clean.counts.value(kind);
         calls += int(count);
-        for (long n : sampled(count))
-            for (const QString &action :
-                 {QStringLiteral("ENOSPC"), QStringLiteral("EIO"), QStringLiteral("kill")})
-                points << faultpoint{kind, n, action};
+        // A full disk and a kill at every call tried; an I/O error, which
+        // takes the same way out but for its words, at the first and last
+        // eight, where files are opened, committed and renamed.
+        for (long n : sampled(count)) {
+            points << faultpoint{kind, n, QStringLiteral("ENOSPC")}
+                   << faultpoint{kind, n, QStringLiteral("kill")};
+            if (n <= 8 || n > count - 8)
+                points << faultpoint{kind, n, QStringLiteral("EIO")};
+        }
         // One past the last: the operation runs untouched.
         points << faultpoint{kind, count + 1, QStringLiteral("ENOSPC")};
     }
