@@ -1,9 +1,10 @@
 // The peak resident memory of the program itself over a bank of 100,000
 // questions (and the others asked for), driven as a user drives it through
 // its test control: from start to the sign-in dialog, through a whole quiz
-// of ten questions ("Kapil"), and through the question list "All" to its
-// preview. Each run is a fresh process; its peak is the kernel's count
-// (VmHWM while it runs, ru_maxrss when it has ended).
+// of ten questions ("Kapil"), through the question list "All" to its
+// preview, and through the question bank form with filters typed. Each run
+// is a fresh process; its peak is the kernel's count (VmHWM while it runs,
+// ru_maxrss when it has ended).
 //
 //   bench_memory [--sizes 100000]
 #include "benchbank.h"
@@ -126,6 +127,20 @@ double throughthequestionlist(programfolder &folder)
     return p.end();
 }
 
+double throughthequestionbank(programfolder &folder)
+{
+    running p(folder.path());
+    signin(p);
+    p.until("click mnuquestionbank");
+    p.until("label lblCount");
+    // A filter typed, and the whole bank shown again.
+    for (const QByteArray &typed : {QByteArray("Kapil"), QByteArray("k"), QByteArray("")}) {
+        p.until("text txtFilter " + typed);
+        QThread::msleep(600);
+    }
+    return p.end();
+}
+
 void benchsize(int questions)
 {
     programfolder folder(programfolder::shippedbank);
@@ -139,12 +154,12 @@ void benchsize(int questions)
         qPrintable(QStringLiteral("peak resident memory, %1 questions").arg(questions)));
     const double start = tosignin(folder.path());
     std::printf("%-44s %9d %8.1f MB\n", "start to sign-in", questions, start);
-    const double quiz = throughaquiz(folder);
-    std::printf("%-44s %9d %8.1f MB   goal at most 90 MB\n", "start through a quiz of ten",
-                questions, quiz);
-    const double list = throughthequestionlist(folder);
-    std::printf("%-44s %9d %8.1f MB   goal at most 90 MB\n",
-                "start through the question list preview", questions, list);
+    measure::memoryatmost(QStringLiteral("start through a quiz of ten"), questions,
+                          throughaquiz(folder), 90);
+    measure::memoryatmost(QStringLiteral("start through the question list preview"), questions,
+                          throughthequestionlist(folder), 90);
+    measure::memoryatmost(QStringLiteral("start through the question bank form"), questions,
+                          throughthequestionbank(folder), 90);
     std::fflush(stdout);
 }
 
@@ -163,5 +178,5 @@ int main(int argc, char **argv)
         }
     for (const int size : sizes)
         benchsize(size);
-    return 0;
+    return measure::verdict();
 }

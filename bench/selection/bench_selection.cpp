@@ -1,8 +1,9 @@
 // The question set builder and what follows a quiz, over banks of 1,000,
 // 10,000 and 100,000 questions: the keyword search beside the naive scan it
-// replaces (measured in the same run), whole starts for each kind of
-// criteria, the results cursor, "Repeat this Quiz", and the size that the
-// keyword index adds to the file.
+// replaces, the search and draw of a quiz of ten beside the naive draw
+// (ORDER BY random() LIMIT 10), each measured in the same run, whole starts
+// for each kind of criteria, the results cursor, "Repeat this Quiz", and the
+// size that the keyword index adds to the file.
 //
 //   bench_selection [--sizes 1000,10000,100000] [--runs 15]
 #include "benchbank.h"
@@ -46,23 +47,39 @@ options parse(const QStringList &args)
     return o;
 }
 
-// The naive baseline: the same selection as plain LIKE over the five texts,
-// every question read, ids fetched one row at a time.
-QList<qint64> naivesearch(datasession &s, const QStringList &terms, int ageid)
+// The naive baseline: the same selection as plain LIKE over the five texts
+// (a wildcard term, ending in "*", as a whole trimmed text beginning with
+// the rest), every question read, ids fetched one row at a time. With
+// `drawn`, the naive draw of a quiz of ten from the unused ones:
+// ORDER BY random() LIMIT 10.
+QList<qint64> naivesearch(datasession &s, const QStringList &terms, int ageid, bool drawn = false)
 {
     QStringList any;
     QVariantList values;
     for (const QString &t : terms)
         for (const char *field : {"vocabulary", "optiona", "optionb", "optionc", "optiond"}) {
-            any << QLatin1String(field) + QStringLiteral(" LIKE ?");
-            values << QString(QLatin1Char('%') + t + QLatin1Char('%'));
+            if (t.endsWith(QLatin1Char('*'))) {
+                any << QStringLiteral("TRIM(%1) LIKE ?").arg(QLatin1String(field));
+                values << QString(t.chopped(1) + QLatin1Char('%'));
+            } else {
+                any << QLatin1String(field) + QStringLiteral(" LIKE ?");
+                values << QString(QLatin1Char('%') + t + QLatin1Char('%'));
+            }
         }
-    QString sql = QStringLiteral("SELECT vocabid FROM vocabbnk WHERE (") +
-                  any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    QStringList where;
+    if (!any.isEmpty())
+        where << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     if (ageid) {
-        sql += QStringLiteral(" AND agegrpid = ?");
+        where << QStringLiteral("agegrpid = ?");
         values << ageid;
     }
+    if (drawn)
+        where << QStringLiteral("ltestapr = 0");
+    QString sql = QStringLiteral("SELECT vocabid FROM vocabbnk");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (drawn)
+        sql += QStringLiteral(" ORDER BY random() LIMIT 10");
     QSqlQuery q(s.db());
     q.setForwardOnly(true);
     q.prepare(sql);
@@ -79,8 +96,12 @@ struct criteria
 {
     QString name;
     QString keywords;
-    QStringList naiveterms; // empty: no naive row
+    QStringList naiveterms; // empty: no naive search of its own
     int ageid = 0;          // 0: any year
+    // How many times as fast as the naive the search alone and the draw
+    // must be (0: no search row).
+    double searchratio = 5;
+    double drawratio = 5;
 };
 
 startoutcome start(datasession &s, const formatrecord &format, const criteria &c)
@@ -112,32 +133,25 @@ void benchsize(const options &o, int questions)
     const formatrecord format = loadformat(s, 1);
 
     // 1983 is agegroup 4 as shipped.
+    // A term too short for the keyword index is a scan either way: its draw
+    // is to be no slower than the naive one. So are the year alone and no
+    // criteria, which the naive draws from an index too.
     const QList<criteria> kinds = {
-        {QStringLiteral("plain keyword \"Kapil\""),
-         QStringLiteral("Kapil"),
-         {QStringLiteral("KAPIL")},
-         0},
-        {QStringLiteral("wildcard keyword \"Kapil*\""), QStringLiteral("Kapil*"), {}, 0},
+        {QStringLiteral("plain keyword \"Kapil\""), QStringLiteral("Kapil"), {QStringLiteral("KAPIL")}},
+        {QStringLiteral("wildcard keyword \"Kapil*\""), QStringLiteral("Kapil*"), {QStringLiteral("KAPIL*")}},
         {QStringLiteral("two terms \"Tendulkar Warne\""),
          QStringLiteral("Tendulkar Warne"),
-         {QStringLiteral("TENDULKAR"), QStringLiteral("WARNE")},
-         0},
-        {QStringLiteral("year and keyword \"1983\", \"Kapil\""),
-         QStringLiteral("Kapil"),
-         {QStringLiteral("KAPIL")},
-         4},
-        {QStringLiteral("short term \"Ka\" (no index)"),
-         QStringLiteral("Ka"),
-         {QStringLiteral("KA")},
-         0},
-        {QStringLiteral("year alone \"1983\""), QString(), {}, 4},
-        {QStringLiteral("no criteria"), QString(), {}, 0},
+         {QStringLiteral("TENDULKAR"), QStringLiteral("WARNE")}},
+        {QStringLiteral("year and keyword \"1983\", \"Kapil\""), QStringLiteral("Kapil"), {QStringLiteral("KAPIL")}, 4},
+        {QStringLiteral("short term \"Ka\" (no index)"), QStringLiteral("Ka"), {QStringLiteral("KA")}, 0, 5, 1},
+        {QStringLiteral("year alone \"1983\""), QString(), {}, 4, 0, 1},
+        {QStringLiteral("no criteria"), QString(), {}, 0, 0, 1},
     };
 
     measure::header(
         qPrintable(QStringLiteral("keyword search alone, %1 questions").arg(questions)));
     for (const criteria &c : kinds) {
-        if (c.naiveterms.isEmpty())
+        if (c.searchratio <= 0)
             continue;
         searchcriteria sc;
         sc.ageid = c.ageid;
@@ -151,8 +165,36 @@ void benchsize(const options &o, int questions)
         if (found != naivefound)
             qFatal("the search found %lld questions, the naive scan %lld", qint64(found),
                    qint64(naivefound));
-        measure::row(c.name + QStringLiteral(" [%1 found]").arg(found), questions, ours, naive,
-                     QStringLiteral("at least 5x the naive scan"));
+        measure::fasterthan(c.name + QStringLiteral(" [%1 found]").arg(found), questions, ours,
+                            naive, c.searchratio,
+                            QStringLiteral("at least %1x the naive scan").arg(c.searchratio));
+    }
+
+    // The candidates of a quiz of ten found and drawn, beside the naive
+    // draw of ten from the unused ones by ORDER BY random() LIMIT 10.
+    measure::header(qPrintable(
+        QStringLiteral("search and draw of a quiz of ten, %1 questions").arg(questions)));
+    benchbank::clearmarks(folder);
+    for (const criteria &c : kinds) {
+        searchcriteria sc;
+        sc.ageid = c.ageid;
+        sc.terms = parsekeywords(c.keywords);
+        qsizetype drawn = 0;
+        const double ours = measure::medianms(o.runs, [&] {
+            searchcriteria asked = sc;
+            QList<qint64> ids = drawcandidates(s, asked, 10);
+            drawn = checkcount(ids, 3, 10);
+        });
+        qsizetype naivedrawn = 0;
+        const double naive = measure::medianms(
+            o.runs, [&] { naivedrawn = naivesearch(s, c.naiveterms, c.ageid, true).size(); });
+        if (drawn != naivedrawn)
+            qFatal("%s: the draw has %lld questions, the naive one %lld", qPrintable(c.name),
+                   qint64(drawn), qint64(naivedrawn));
+        measure::fasterthan(c.name, questions, ours, naive, c.drawratio,
+                            c.drawratio > 1
+                                ? QStringLiteral("at least %1x the naive draw").arg(c.drawratio)
+                                : QStringLiteral("at least as fast as the naive draw"));
     }
 
     // Each start follows a write by another connection (the used marks
@@ -171,14 +213,7 @@ void benchsize(const options &o, int questions)
             });
         if (!failure.isEmpty())
             qFatal("%s: %s", qPrintable(c.name), qPrintable(failure));
-        if (c.naiveterms.isEmpty()) {
-            measure::row(c.name, questions, ms, QStringLiteral("at most 16 ms"));
-        } else {
-            const double naive =
-                measure::medianms(o.runs, [&] { naivesearch(s, c.naiveterms, c.ageid); });
-            measure::row(c.name, questions, ms, naive,
-                         QStringLiteral("at most 16 ms, 5x the naive search"));
-        }
+        measure::atmost(c.name, questions, ms, 16, QStringLiteral("at most 16 ms"));
     }
 
     measure::header(qPrintable(QStringLiteral("after a quiz of ten, %1 questions").arg(questions)));
@@ -188,41 +223,46 @@ void benchsize(const options &o, int questions)
                           "marks = 10 * (vocabid % 2) WHERE qid = ?"),
            {quiz.qid});
     qsizetype rows = 0;
-    measure::row(
+    measure::atmost(
         QStringLiteral("curResult of ten questions"), questions,
-        measure::medianms(o.runs, [&] { rows = results::createcursor(s, quiz.qid).size(); }),
+        measure::medianms(o.runs, [&] { rows = results::createcursor(s, quiz.qid).size(); }), 16,
         QStringLiteral("at most 16 ms"));
     if (rows != 10)
         qFatal("curResult has %lld rows", qint64(rows));
-    measure::row(QStringLiteral("\"Repeat this Quiz\" of ten questions"), questions,
-                 measure::medianms(o.runs, [&] { results::repeatquiz(s, quiz.qid); }),
-                 QStringLiteral("at most 16 ms"));
+    measure::atmost(QStringLiteral("\"Repeat this Quiz\" of ten questions"), questions,
+                    measure::medianms(o.runs, [&] { results::repeatquiz(s, quiz.qid); }), 16,
+                    QStringLiteral("at most 16 ms"));
     // The check that runs before the first window, and the reading of every
     // page that runs behind the splash screen, each on a file just evicted
     // from the system's cache and on a cached one.
+    double slowestcheck = 0;
     for (const bool cached : {true, false}) {
         const QString how = cached ? QStringLiteral("cached") : QStringLiteral("not cached");
         auto evict = [&] {
             if (!cached)
                 benchbank::evict(folder.dbpath());
         };
+        const double check =
+            measure::medianms(o.runs, evict, [] { datacheck::checkandrestore(); });
+        slowestcheck = qMax(slowestcheck, check);
         measure::row(QStringLiteral("data check before the first window, ") + how, questions,
-                     measure::medianms(o.runs, evict, [] { datacheck::checkandrestore(); }),
-                     QStringLiteral("at most 50 ms with the reset"));
-        measure::row(
+                     check, QStringLiteral("at most 50 ms with the reset"));
+        measure::atmost(
             QStringLiteral("page check behind the splash, ") + how, questions,
             measure::medianms(o.runs, evict, [&] { datacheck::pagesintact(folder.dbpath()); }),
-            QStringLiteral("within the 4 s of the splash"));
+            4000, QStringLiteral("within the 4 s of the splash"));
     }
-    measure::row(QStringLiteral("start-up reset of the used marks"), questions,
-                 measure::medianms(
-                     o.runs,
-                     [&] {
-                         s.exec(QStringLiteral("UPDATE vocabbnk SET ltestapr = 1 WHERE vocabid "
-                                               "IN (SELECT vocabid FROM testdetails)"));
-                     },
-                     [&] { usedmarks::clear(s); }),
+    const double reset = measure::medianms(
+        o.runs,
+        [&] {
+            s.exec(QStringLiteral("UPDATE vocabbnk SET ltestapr = 1 WHERE vocabid "
+                                  "IN (SELECT vocabid FROM testdetails)"));
+        },
+        [&] { usedmarks::clear(s); });
+    measure::row(QStringLiteral("start-up reset of the used marks"), questions, reset,
                  QStringLiteral("at most 50 ms with the data check"));
+    measure::atmost(QStringLiteral("data check (slower one) and reset together"), questions,
+                    slowestcheck + reset, 50, QStringLiteral("at most 50 ms"));
 
     const benchbank::sizes size = benchbank::filesizes(folder.dbpath());
     measure::note(QStringLiteral("database file: %1 MB with the keyword index, %2 MB without "
@@ -230,6 +270,10 @@ void benchsize(const options &o, int questions)
                       .arg(double(size.withindex) / 1e6, 0, 'f', 1)
                       .arg(double(size.withoutindex) / 1e6, 0, 'f', 1)
                       .arg(double(size.withindex) / double(size.withoutindex), 0, 'f', 2));
+    measure::check(size.withindex <= 2 * size.withoutindex,
+                   QStringLiteral("database file with the keyword index, %1 questions: more than "
+                                  "twice the size without")
+                       .arg(questions));
 }
 
 } // namespace
@@ -241,5 +285,5 @@ int main(int argc, char **argv)
     measure::note(QStringLiteral("medians of %1 runs each").arg(o.runs));
     for (const int size : o.sizes)
         benchsize(o, size);
-    return 0;
+    return measure::verdict();
 }

@@ -3,13 +3,16 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
 
 // The benchmarks' common measure: the median of several timed runs, in
-// milliseconds, and one printed line per figure.
+// milliseconds, and one printed line per figure. A figure with a goal is
+// checked against it: a miss is marked on its line and named again at the
+// end by verdict(), whose value is the benchmark's exit code.
 namespace measure {
 
 inline double median(QList<double> values)
@@ -69,6 +72,79 @@ inline void note(const QString &text)
 {
     std::printf("%s\n", qPrintable(text));
     std::fflush(stdout);
+}
+
+// The figures that missed their goals so far, in words.
+inline QStringList &missed()
+{
+    static QStringList m;
+    return m;
+}
+
+// Counts a figure as missed unless `met`; returns `met`.
+inline bool check(bool met, const QString &what)
+{
+    if (!met)
+        missed() << what;
+    return met;
+}
+
+inline QString mark(bool met)
+{
+    return met ? QString() : QStringLiteral("  << MISSED");
+}
+
+// A time with a ceiling: at most `limit` ms.
+inline bool atmost(const QString &what, int questions, double ms, double limit, const QString &goal)
+{
+    const bool met = ms <= limit;
+    row(what, questions, ms, goal + mark(met));
+    return check(met, QStringLiteral("%1, %2 questions: %3 ms, goal %4")
+                          .arg(what)
+                          .arg(questions)
+                          .arg(ms, 0, 'f', 2)
+                          .arg(goal));
+}
+
+// A time beside its naive baseline, at least `ratio` times as fast as it.
+inline bool fasterthan(const QString &what, int questions, double ms, double naivems, double ratio,
+                       const QString &goal)
+{
+    const bool met = ms > 0 && naivems / ms >= ratio;
+    row(what, questions, ms, naivems, goal + mark(met));
+    return check(met, QStringLiteral("%1, %2 questions: %3x the naive, goal %4")
+                          .arg(what)
+                          .arg(questions)
+                          .arg(ms > 0 ? naivems / ms : 0.0, 0, 'f', 2)
+                          .arg(goal));
+}
+
+// A peak of memory with a ceiling, in MB.
+inline bool memoryatmost(const QString &what, int questions, double mb, double limit)
+{
+    const bool met = mb <= limit;
+    std::printf("%-44s %9d %8.1f MB   goal at most %.0f MB%s\n", qPrintable(what), questions, mb,
+                limit, qPrintable(mark(met)));
+    std::fflush(stdout);
+    return check(met, QStringLiteral("%1, %2 questions: %3 MB, goal at most %4 MB")
+                          .arg(what)
+                          .arg(questions)
+                          .arg(mb, 0, 'f', 1)
+                          .arg(limit, 0, 'f', 0));
+}
+
+// The end of a benchmark: names every figure that missed its goal; the
+// value is the exit code, 1 when any did.
+inline int verdict()
+{
+    if (missed().isEmpty()) {
+        note(QStringLiteral("\nevery goal met"));
+        return 0;
+    }
+    note(QStringLiteral("\n%1 figure(s) missed their goals:").arg(missed().size()));
+    for (const QString &m : missed())
+        note(QStringLiteral("  MISSED: ") + m);
+    return 1;
 }
 
 } // namespace measure

@@ -5,6 +5,7 @@
 #include "controls/mytextbox.h"
 #include "questionbank/frmquestionedit.h"
 #include "questionbank/named.h"
+#include "questionbank/questionbankmodel.h"
 #include "selection/keywordsearch.h"
 #include "shell/globals.h"
 #include "shell/helpkey.h"
@@ -20,9 +21,8 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QSet>
-#include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using questionbank::named;
@@ -81,16 +81,15 @@ frmquestionbank::frmquestionbank(QWidget *parent) : myform(parent)
     lblYear->setBuddy(cboYear);
 
     grdQuestions = named(new QTableView(this), QStringLiteral("grdQuestions"));
-    mmodel = new QStandardItemModel(0, 5, this);
-    mmodel->setHorizontalHeaderLabels({QStringLiteral("No."), QStringLiteral("Year"),
-                                       QStringLiteral("Question"), QStringLiteral("Answer"),
-                                       QStringLiteral("Yours")});
+    mmodel = new questionbankmodel(session(), this);
     grdQuestions->setModel(mmodel);
     grdQuestions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdQuestions->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdQuestions->setSelectionMode(QAbstractItemView::SingleSelection);
     grdQuestions->verticalHeader()->hide();
     grdQuestions->verticalHeader()->setDefaultSectionSize(grdQuestions->fontMetrics().height() + 6);
+    // Rows of one height: the grid places a row without asking the model.
+    grdQuestions->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdQuestions->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grdQuestions->setColumnWidth(0, 70);
     grdQuestions->setColumnWidth(1, 50);
@@ -139,8 +138,20 @@ frmquestionbank::frmquestionbank(QWidget *parent) : myform(parent)
     layout->addWidget(lblMirror);
     layout->addLayout(buttons);
 
-    connect(txtFilter, &QLineEdit::textChanged, this, &frmquestionbank::refresh);
+    // The keywords are looked for once typing pauses, not on every key: a
+    // word typed at speed costs one search, and no key waits for one.
+    mfiltertimer = new QTimer(this);
+    mfiltertimer->setSingleShot(true);
+    mfiltertimer->setInterval(filterpause);
+    connect(mfiltertimer, &QTimer::timeout, this, &frmquestionbank::refresh);
+    connect(txtFilter, &QLineEdit::textChanged, mfiltertimer, qOverload<>(&QTimer::start));
     connect(cboYear, &QComboBox::currentIndexChanged, this, &frmquestionbank::refresh);
+    msearchtimer = new QTimer(this);
+    msearchtimer->setSingleShot(true);
+    msearchtimer->setInterval(0);
+    connect(msearchtimer, &QTimer::timeout, this, &frmquestionbank::searchon);
+    connect(mmodel, &questionbankmodel::searchprogressed, this,
+            &frmquestionbank::searchprogressed);
     connect(cmdNew, &QPushButton::clicked, this, &frmquestionbank::newclick);
     connect(cmdEdit, &QPushButton::clicked, this, &frmquestionbank::editclick);
     connect(cmdCopy, &QPushButton::clicked, this, &frmquestionbank::copyclick);
@@ -165,7 +176,7 @@ frmquestionbank::frmquestionbank(QWidget *parent) : myform(parent)
 
 void frmquestionbank::reload()
 {
-    mall = ownquestions::allquestions(session());
+    mmodel->forget();
     mstamp = bankstamp();
     refresh();
 }
@@ -184,23 +195,24 @@ bool frmquestionbank::event(QEvent *event)
 {
     // Questions imported from the command line while the form was open come
     // into its list when the user comes back to it.
-    if (event->type() == QEvent::WindowActivate && !mall.isEmpty() && bankstamp() != mstamp)
+    if (event->type() == QEvent::WindowActivate && !mstamp.isEmpty() && bankstamp() != mstamp)
         reload();
     return myform::event(event);
 }
 
-void frmquestionbank::shownew(const QSet<qint64> &before)
+void frmquestionbank::shownew(qint64 top)
 {
+    // New questions are numbered above every number the bank had.
     QList<qint64> added;
-    for (const questionfile::record &q : std::as_const(mall))
-        if (!before.contains(q.vocabid))
-            added << q.vocabid;
+    session().eachrow(QStringLiteral("SELECT vocabid FROM vocabbnk WHERE vocabid > ? ORDER BY "
+                                     "vocabid"),
+                      {top}, [&added](const qint64 *row) { added << row[0]; });
     if (added.isEmpty())
         return;
     // The filters might hide them: the new questions are what the user
     // wants to see now.
     for (qint64 id : std::as_const(added))
-        if (!mshown.contains(id)) {
+        if (mmodel->rowof(id) < 0) {
             const QSignalBlocker quiet(txtFilter);
             const QSignalBlocker still(cboYear);
             txtFilter->clear();
@@ -211,73 +223,71 @@ void frmquestionbank::shownew(const QSet<qint64> &before)
     selectid(added.first());
     QItemSelectionModel *chosen = grdQuestions->selectionModel();
     for (qint64 id : std::as_const(added)) {
-        const int row = int(mshown.indexOf(id));
+        const int row = mmodel->rowof(id);
         if (row >= 0)
             chosen->select(mmodel->index(row, 0),
                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    grdQuestions->scrollTo(mmodel->index(int(mshown.indexOf(added.first())), 0));
+    grdQuestions->scrollTo(mmodel->index(mmodel->rowof(added.first()), 0));
 }
 
 void frmquestionbank::refresh()
 {
-    const qint64 keep = currentid();
+    mfiltertimer->stop();
+    msearchtimer->stop();
+    if (const qint64 id = currentid())
+        mkeep = id;
     // The filter finds what the quiz criteria would find, drawn or not.
     selection::searchcriteria criteria;
     criteria.ageid = cboYear->currentData().toInt();
     criteria.terms = selection::parsekeywords(txtFilter->text());
     criteria.onlyunused = false;
-    const bool filtered = criteria.ageid != 0 || !criteria.terms.isEmpty();
-    QSet<qint64> found;
-    if (filtered) {
-        const QList<qint64> ids = selection::findcandidates(session(), criteria);
-        found = QSet<qint64>(ids.cbegin(), ids.cend());
+    mmodel->setcriteria(criteria);
+}
+
+bool frmquestionbank::searchon()
+{
+    return mmodel->searchslice();
+}
+
+void frmquestionbank::searchprogressed()
+{
+    const bool searching = mmodel->searching();
+    if (!grdQuestions->currentIndex().isValid()) {
+        // The question chosen before stays chosen when it is still shown;
+        // until the search has gone by it, nothing else is chosen for it.
+        const int row = mkeep ? mmodel->rowof(mkeep) : -1;
+        if (row >= 0)
+            grdQuestions->setCurrentIndex(mmodel->index(row, 0));
+        else if (!searching && mmodel->rowCount() > 0)
+            grdQuestions->setCurrentIndex(mmodel->index(0, 0));
     }
-    mmodel->removeRows(0, mmodel->rowCount());
-    mshown.clear();
-    for (const questionfile::record &q : std::as_const(mall)) {
-        if (filtered && !found.contains(q.vocabid))
-            continue;
-        const bool own = ownquestions::isown(q.vocabid);
-        QList<QStandardItem *> cells = {
-            new QStandardItem(QString::number(q.vocabid)), new QStandardItem(q.year),
-            new QStandardItem(q.question), new QStandardItem(q.options.value(q.correct)),
-            new QStandardItem(own ? QStringLiteral("\u2713") : QString())};
-        cells.last()->setTextAlignment(Qt::AlignCenter);
-        // The columns cut long texts short; the pointer reads them in full.
-        cells.at(2)->setToolTip(q.question);
-        cells.at(3)->setToolTip(q.options.value(q.correct));
-        if (own)
-            for (QStandardItem *c : cells) {
-                QFont f = c->font();
-                f.setBold(true);
-                c->setFont(f);
-            }
-        mmodel->appendRow(cells);
-        mshown << q.vocabid;
-    }
-    const int own = int(std::count_if(
-        mall.cbegin(), mall.cend(), [](const auto &q) { return ownquestions::isown(q.vocabid); }));
-    lblCount->setText(QStringLiteral("%1 of %2 questions shown; %3 of your own.")
-                          .arg(mshown.size())
-                          .arg(mall.size())
-                          .arg(own));
-    if (keep && mshown.contains(keep))
-        selectid(keep);
-    else if (!mshown.isEmpty())
-        selectid(mshown.first());
+    const QString counted = QStringLiteral("%1 of %2 questions %3; %4 of your own.")
+                                .arg(mmodel->rowCount())
+                                .arg(mmodel->total())
+                                .arg(searching ? QStringLiteral("found so far, searching on")
+                                               : QStringLiteral("shown"))
+                                .arg(mmodel->own());
+    lblCount->setText(counted);
     currentchanged();
+    if (searching)
+        msearchtimer->start();
+}
+
+QList<qint64> frmquestionbank::shown() const
+{
+    return mmodel->ids();
 }
 
 qint64 frmquestionbank::currentid() const
 {
-    const int row = grdQuestions ? grdQuestions->currentIndex().row() : -1;
-    return row >= 0 && row < mshown.size() ? mshown.at(row) : 0;
+    return grdQuestions ? mmodel->idat(grdQuestions->currentIndex().row()) : 0;
 }
 
 void frmquestionbank::selectid(qint64 vocabid)
 {
-    const int row = int(mshown.indexOf(vocabid));
+    mkeep = vocabid;
+    const int row = mmodel->rowof(vocabid);
     if (row >= 0)
         grdQuestions->setCurrentIndex(mmodel->index(row, 0));
 }
@@ -358,6 +368,8 @@ void frmquestionbank::importclick()
     const QString file = chooser()(this, false);
     if (file.isEmpty())
         return;
+    const qint64 top =
+        session().value(QStringLiteral("SELECT coalesce(max(vocabid), 0) FROM vocabbnk")).toLongLong();
     const ownquestions::importreport report = ownquestions::importfile(session(), file);
     if (report.errors.isEmpty() && !report.failure.isEmpty()) {
         if (report.stored)
@@ -379,11 +391,8 @@ void frmquestionbank::importclick()
                                 this);
         return;
     }
-    QSet<qint64> before;
-    for (const questionfile::record &q : std::as_const(mall))
-        before.insert(q.vocabid);
     reload();
-    shownew(before);
+    shownew(top);
     messagebox::information(ownquestions::importedtext(report, file), this);
     if (report.added > 0)
         keepbackup(this);

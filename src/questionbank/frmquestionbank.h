@@ -3,12 +3,12 @@
 #include "database/questionfile.h"
 #include "shell/myform.h"
 
-#include <QSet>
 #include <functional>
 
 class QLabel;
-class QStandardItemModel;
 class QTableView;
+class QTimer;
+class questionbankmodel;
 class mycombobox;
 class mycommandbutton;
 class mytextbox;
@@ -28,14 +28,21 @@ public:
     static constexpr int helptopic = 121;
 
     // The vocabids on show, in order.
-    QList<qint64> shown() const { return mshown; }
+    QList<qint64> shown() const;
     qint64 currentid() const;
     void selectid(qint64 vocabid);
 
     // Reads the bank again (after a change) and shows it through the filters.
     void reload();
-    // Shows the bank as read through the current filters.
+    // Shows the bank as read through the current filters: what the filter
+    // timer does when typing in the keywords box pauses (a change of year
+    // shows at once).
     void refresh();
+    // The filter timer's wait after the last key.
+    static constexpr int filterpause = 250;
+    // One more stretch of a search that reads the whole bank: the search
+    // timer's work, until it says there is no more.
+    bool searchon();
     void newclick();
     void editclick();
     void copyclick();
@@ -56,19 +63,23 @@ private:
     // What the bank holds, in short, to tell whether it changed behind the
     // form's back.
     QString bankstamp();
-    // Shows and selects the questions that were not in `before`.
-    void shownew(const QSet<qint64> &before);
+    // Shows and selects the questions numbered above `top`, the highest
+    // number before an import.
+    void shownew(qint64 top);
     QString mstamp;
     void openeditor(const questionfile::record &q);
     void currentchanged();
+    void searchprogressed();
 
-    QList<qint64> mshown;
-    QList<questionfile::record> mall;
+    // The question to select again once the search has found it.
+    qint64 mkeep = 0;
+    QTimer *mfiltertimer = nullptr;
+    QTimer *msearchtimer = nullptr;
 
     mytextbox *txtFilter = nullptr;
     mycombobox *cboYear = nullptr;
     QTableView *grdQuestions = nullptr;
-    QStandardItemModel *mmodel = nullptr;
+    questionbankmodel *mmodel = nullptr;
     QLabel *lblCount = nullptr;
     QLabel *lblMirror = nullptr;
     mycommandbutton *cmdNew = nullptr;

@@ -1,6 +1,7 @@
 #include "results/frmprogress.h"
 
 #include "controls/mycommandbutton.h"
+#include "results/progresschart.h"
 #include "results/quizscore.h"
 #include "shell/globals.h"
 #include "shell/helpkey.h"
@@ -14,17 +15,16 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QAbstractTableModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 namespace {
 
-QTableWidget *table(QWidget *parent, const QString &name, const QStringList &headers)
+template <typename View> void looklikeagrid(View *t)
 {
-    auto *t = new QTableWidget(0, int(headers.size()), parent);
-    t->setObjectName(name);
-    t->setHorizontalHeaderLabels(headers);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -34,6 +34,14 @@ QTableWidget *table(QWidget *parent, const QString &name, const QStringList &hea
     QFont bold = t->horizontalHeader()->font();
     bold.setBold(true);
     t->horizontalHeader()->setFont(bold);
+}
+
+QTableWidget *table(QWidget *parent, const QString &name, const QStringList &headers)
+{
+    auto *t = new QTableWidget(0, int(headers.size()), parent);
+    t->setObjectName(name);
+    t->setHorizontalHeaderLabels(headers);
+    looklikeagrid(t);
     return t;
 }
 
@@ -49,6 +57,70 @@ QString yeartext(const QString &year)
 {
     return year.isEmpty() ? QStringLiteral("All years") : year;
 }
+
+// The past quizzes as rows: each row's texts are made when it is drawn.
+class pastmodel : public QAbstractTableModel
+{
+public:
+    pastmodel(const QList<progress::pastresult> &rows, QObject *parent)
+        : QAbstractTableModel(parent), mrows(rows)
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(mrows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(headers().size());
+    }
+    static const QStringList &headers()
+    {
+        static const QStringList h = {QStringLiteral("Finished"), QStringLiteral("World Cup"),
+                                      QStringLiteral("Keywords"), QStringLiteral("Marks"),
+                                      QStringLiteral("Right"),    QStringLiteral("Hints"),
+                                      QStringLiteral("Result")};
+        return h;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return headers().value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= mrows.size())
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return index.column() >= 3 ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                       : int(Qt::AlignLeft | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        const progress::pastresult &p = mrows.at(index.row());
+        switch (index.column()) {
+        case 0:
+            return p.finishedat.toString(QStringLiteral("d MMM yyyy, HH:mm"));
+        case 1:
+            return yeartext(p.years);
+        case 2:
+            return p.keywords;
+        case 3:
+            return QStringLiteral("%1 of %2").arg(results::markstext(p.score.obtained),
+                                                  results::markstext(p.score.possible));
+        case 4:
+            return QStringLiteral("%1 of %2").arg(p.score.right).arg(p.score.asked);
+        case 5:
+            return QString::number(p.score.hints);
+        default:
+            return QStringLiteral("%1%").arg(p.score.percent());
+        }
+    }
+
+private:
+    const QList<progress::pastresult> &mrows;
+};
 
 // The ground's palette: navy for the line, the red of the ball for points.
 const QColor navy(0x1b, 0x2a, 0x4a);
@@ -87,10 +159,12 @@ frmprogress::frmprogress(const QString &username, QWidget *parent) : myform(pare
     lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
     lblEmpty->setWordWrap(true);
 
-    grdPast = table(this, QStringLiteral("grdPast"),
-                    {QStringLiteral("Finished"), QStringLiteral("World Cup"),
-                     QStringLiteral("Keywords"), QStringLiteral("Marks"), QStringLiteral("Right"),
-                     QStringLiteral("Hints"), QStringLiteral("Result")});
+    grdPast = new QTableView(this);
+    grdPast->setObjectName(QStringLiteral("grdPast"));
+    looklikeagrid(grdPast);
+    grdPast->setModel(new pastmodel(mresults, grdPast));
+    // Rows of one height: the list places a row without asking for it.
+    grdPast->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdYears = table(this, QStringLiteral("grdYears"),
                      {QStringLiteral("World Cup"), QStringLiteral("Quizzes"),
                       QStringLiteral("Best"), QStringLiteral("Average")});
@@ -128,24 +202,20 @@ frmprogress::frmprogress(const QString &username, QWidget *parent) : myform(pare
 
 void frmprogress::filllist()
 {
-    grdPast->setRowCount(int(mresults.size()));
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    for (int r = 0; r < mresults.size(); ++r) {
-        const progress::pastresult &p = mresults.at(r);
-        setcell(grdPast, r, 0, p.finishedat.toString(QStringLiteral("d MMM yyyy, HH:mm")));
-        setcell(grdPast, r, 1, yeartext(p.years));
-        setcell(grdPast, r, 2, p.keywords);
-        setcell(
-            grdPast, r, 3,
-            QStringLiteral("%1 of %2")
-                .arg(results::markstext(p.score.obtained), results::markstext(p.score.possible)),
-            right);
-        setcell(grdPast, r, 4, QStringLiteral("%1 of %2").arg(p.score.right).arg(p.score.asked),
-                right);
-        setcell(grdPast, r, 5, QString::number(p.score.hints), right);
-        setcell(grdPast, r, 6, QStringLiteral("%1%").arg(p.score.percent()), right);
-    }
-    grdPast->resizeColumnsToContents();
+    // The columns are as wide as their widest text could be, measured on
+    // texts of that shape rather than on every row.
+    const QFontMetrics fm(grdPast->font());
+    const QStringList widest = {QStringLiteral("30 Sep 2026, 23:59"), QStringLiteral("All years"),
+                                QString(), QStringLiteral("100.5 of 100.5"),
+                                QStringLiteral("40 of 40"), QStringLiteral("Hints"),
+                                QStringLiteral("Result")};
+    const QFontMetrics header(grdPast->horizontalHeader()->font());
+    for (int c = 0; c < widest.size(); ++c)
+        if (c != 2)
+            grdPast->setColumnWidth(c, qMax(fm.horizontalAdvance(widest.at(c)),
+                                            header.horizontalAdvance(
+                                                pastmodel::headers().at(c))) +
+                                           16);
     grdPast->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 }
 
@@ -167,56 +237,54 @@ void frmprogress::fillyears()
 
 QWidget *frmprogress::makechart()
 {
+    const results::progressseries series = results::progresspoints(mresults);
+    const bool each = series.by == results::progressseries::eachquiz;
     auto *line = new QLineSeries;
     line->setName(QStringLiteral("Result"));
     line->setPen(QPen(navy, 2));
     auto *points = new QScatterSeries;
-    points->setMarkerSize(8);
+    points->setMarkerSize(each ? 8 : 6);
     points->setColor(ball);
     points->setBorderColor(ball);
-    // Oldest first, as time runs along the axis.
-    QDateTime first;
-    QDateTime last;
-    for (auto it = mresults.crbegin(); it != mresults.crend(); ++it) {
-        const qreal x = qreal(it->finishedat.toMSecsSinceEpoch());
-        line->append(x, it->score.percent());
-        points->append(x, it->score.percent());
-        if (!first.isValid())
-            first = it->finishedat;
-        last = it->finishedat;
+    for (const results::progresspoint &p : series.points) {
+        const qreal x = qreal(p.at.toMSecsSinceEpoch());
+        line->append(x, p.percent);
+        points->append(x, p.percent);
     }
     auto *chart = new QChart;
     chart->addSeries(line);
     chart->addSeries(points);
     chart->legend()->hide();
-    chart->setTitle(QStringLiteral("Result over time"));
+    chart->setTitle(results::progresstitle(series));
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setBackgroundRoundness(0);
 
     auto *time = new QDateTimeAxis;
+    const QDateTime first = series.points.isEmpty() ? QDateTime() : series.points.first().at;
+    const QDateTime last = series.points.isEmpty() ? QDateTime() : series.points.last().at;
     // Quizzes of a single day would all carry the same date under the chart:
-    // the hour tells them apart.
-    time->setFormat(first.isValid() && first.date() == last.date() ? QStringLiteral("hh:mm")
-                                                                   : QStringLiteral("d MMM"));
-    time->setTickCount(qBound(2, int(mresults.size()), 5));
-    // Room on both sides, so that the first and the last quiz stand inside
-    // the chart with their whole mark; a single quiz still gets an axis with
-    // some width.
-    if (first.isValid()) {
-        const qint64 span = first.secsTo(last);
-        const qint64 room = span == 0 ? 1800 : qMax<qint64>(span / 20, 60);
-        time->setRange(first.addSecs(-room), last.addSecs(room));
-    }
+    // the hour tells them apart. Months are told apart by their names.
+    if (series.by == results::progressseries::month)
+        time->setFormat(QStringLiteral("MMM yyyy"));
+    else if (each && first.isValid() && first.date() == last.date())
+        time->setFormat(QStringLiteral("hh:mm"));
+    else
+        time->setFormat(QStringLiteral("d MMM"));
+    time->setTickCount(qBound(2, int(series.points.size()), 5));
+    // Room on both sides, so that the first and the last point stand inside
+    // the chart with their whole mark.
+    if (first.isValid())
+        time->setRange(first.addSecs(-series.margin), last.addSecs(series.margin));
     auto *percent = new QValueAxis;
     percent->setRange(0, 100);
     percent->setLabelFormat(QStringLiteral("%d%%"));
     percent->setTickCount(5);
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(percent, Qt::AlignLeft);
-    for (QAbstractSeries *series :
+    for (QAbstractSeries *s :
          {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(points)}) {
-        series->attachAxis(time);
-        series->attachAxis(percent);
+        s->attachAxis(time);
+        s->attachAxis(percent);
     }
 
     auto *view = new QChartView(chart, this);

@@ -4,11 +4,15 @@
 #include "shell/myform.h"
 
 class QLabel;
+class QTableView;
 class QTableWidget;
 class QWidget;
 
 // "My Progress": the signed-in user's finished quizzes, newest first, the
-// best and average result per World Cup, and the results over time.
+// best and average result per World Cup, and the results over time. The
+// list reads its rows through a model, which makes the texts of the rows in
+// view only; the chart shows each quiz while they are few and the average of
+// each day, week or month as they grow (results::progresspoints).
 class frmprogress : public myform
 {
     Q_OBJECT
@@ -34,7 +38,7 @@ private:
 
     QList<progress::pastresult> mresults;
     QLabel *lblEmpty = nullptr;
-    QTableWidget *grdPast = nullptr;
+    QTableView *grdPast = nullptr;
     QTableWidget *grdYears = nullptr;
     QWidget *chtProgress = nullptr;
 };

@@ -164,8 +164,28 @@ searchstatement candidatestatement(const searchcriteria &criteria)
     searchstatement st;
     QStringList where;
     if (criteria.ageid >= 1) {
-        where << QStringLiteral("agegrpid = ?");
+        // Checking a few given numbers, each is looked up by its number and
+        // its year compared (the + keeps SQLite from reading the year's
+        // whole index instead).
+        where << (criteria.among.isEmpty() ? QStringLiteral("agegrpid = ?")
+                                           : QStringLiteral("+agegrpid = ?"));
         st.values << criteria.ageid;
+    }
+    if (criteria.afterid > 0) {
+        where << QStringLiteral("vocabid > ?");
+        st.values << criteria.afterid;
+    }
+    if (criteria.uptoid > 0) {
+        where << QStringLiteral("vocabid <= ?");
+        st.values << criteria.uptoid;
+    }
+    if (!criteria.among.isEmpty()) {
+        QStringList marks;
+        for (const qint64 id : criteria.among) {
+            marks << QStringLiteral("?");
+            st.values << id;
+        }
+        where << QStringLiteral("vocabid IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     // A term of stars alone matches every text, so with it the keyword
     // condition holds for every question.
@@ -177,7 +197,7 @@ searchstatement candidatestatement(const searchcriteria &criteria)
         // has no trigram, and then every question is read and checked.
         st.indexed = std::all_of(criteria.terms.cbegin(), criteria.terms.cend(),
                                  [](const keywordterm &t) { return !t.trigrams.isEmpty(); });
-        if (st.indexed) {
+        if (st.indexed && criteria.among.isEmpty()) {
             where << QStringLiteral(
                 "vocabid IN (SELECT rowid FROM vocabsearch WHERE vocabsearch MATCH ?)");
             st.values << indexquery(criteria.terms);
@@ -233,6 +253,30 @@ QList<qint64> candidatepools::all() const
     QList<qint64> ids;
     ids.reserve(unused.size() + used.size());
     std::merge(unused.cbegin(), unused.cend(), used.cbegin(), used.cend(), std::back_inserter(ids));
+    return ids;
+}
+
+bool narrowsearch(const searchcriteria &criteria)
+{
+    return std::all_of(criteria.terms.cbegin(), criteria.terms.cend(),
+                       [](const keywordterm &t) { return !t.trigrams.isEmpty(); }) ||
+           std::any_of(criteria.terms.cbegin(), criteria.terms.cend(),
+                       [](const keywordterm &t) { return t.everytext; });
+}
+
+std::optional<QList<qint64>> indexednumbers(datasession &session, const searchcriteria &criteria)
+{
+    const bool answered =
+        !criteria.terms.isEmpty() &&
+        std::all_of(criteria.terms.cbegin(), criteria.terms.cend(), [](const keywordterm &t) {
+            return !t.trigrams.isEmpty() && !t.everytext;
+        });
+    if (!answered)
+        return std::nullopt;
+    QList<qint64> ids;
+    session.eachrow(QStringLiteral("SELECT rowid FROM vocabsearch WHERE vocabsearch MATCH ?"),
+                    {indexquery(criteria.terms)}, [&ids](const qint64 *row) { ids << row[0]; });
+    ascending(ids);
     return ids;
 }
 

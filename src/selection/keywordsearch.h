@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 class datasession;
 
 namespace selection {
@@ -42,6 +44,15 @@ struct searchcriteria
     int ageid = 0; // 0: any year
     QList<keywordterm> terms;
     bool onlyunused = true; // only questions not drawn in this run
+    // Only the questions numbered above `afterid` up to `uptoid` (0: no
+    // bound): a search that reads every question can go a stretch at a
+    // time.
+    qint64 afterid = 0;
+    qint64 uptoid = 0;
+    // When not empty, only these numbers: each is checked against the rule
+    // itself, without asking the keyword index (they come from it, or from a
+    // draw that checks a few questions rather than finding every one).
+    QList<qint64> among;
 };
 
 // A statement with placeholders and the values bound to them. The user's
@@ -71,6 +82,17 @@ struct candidatepools
     // Every matching question, ascending.
     QList<qint64> all() const;
 };
+
+// Whether the keyword index narrows the search (or there is no keyword
+// condition), so that it costs what it finds rather than the whole bank.
+bool narrowsearch(const searchcriteria &criteria);
+
+// The numbers that the keyword index lets through for the terms, ascending:
+// every question that meets them is among these, not every one of these
+// meets them. Nothing when the index cannot answer for the terms (a term too
+// short for it, a term of stars alone) or there are no terms. Throws
+// apperror when the statement fails.
+std::optional<QList<qint64>> indexednumbers(datasession &session, const searchcriteria &criteria);
 
 // Runs the search once. Throws apperror when the statement fails.
 candidatepools searchcandidates(datasession &session, const searchcriteria &criteria);

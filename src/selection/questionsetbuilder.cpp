@@ -4,11 +4,17 @@
 #include "database/datasession.h"
 #include "database/nxtval.h"
 #include "platform/apperror.h"
+#include "platform/randomsource.h"
 #include "selection/criteriafile.h"
 #include "selection/keywordsearch.h"
 
 #include <QFile>
 #include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace selection {
 
@@ -52,7 +58,101 @@ QString storedtime(const QDateTime &when)
     return when.toString(Qt::ISODate);
 }
 
+// A quiz needs a handful of questions, however many meet the criteria:
+// rather than find every one, numbers are drawn at random from a set known
+// to hold them all (the numbers the keyword index lets through, those of
+// the year, or else the span that the bank's numbers cover),
+// and each is kept when it is a question that meets the criteria, is
+// unused and was not kept before. Every question of the pool has the same
+// chance at every draw, so every choice of them in every order is as likely
+// as with the whole list drawn from.
+//
+// It answers only when it has found `want` unused questions and at least
+// the fallback's count of them, so the pool is the unused one; nothing comes
+// back when they are too few or too thinly spread to find in a few tries:
+// the caller then finds every candidate after all. `search.onlyunused` is
+// set when it answers.
+std::optional<QList<qint64>> drawbychance(datasession &s, searchcriteria &search, int want)
+{
+    const int need = qMax(want, fallbackthreshold);
+    // A term too short for the keyword index is checked on each number
+    // drawn, as the year is: the set is then the year's or the span.
+    std::optional<QList<qint64>> indexed = indexednumbers(s, search);
+    const bool listed = indexed || search.ageid > 0;
+    QList<qint64> numbers;
+    qint64 low = 0;
+    qint64 width = 0;
+    if (indexed) {
+        numbers = std::move(*indexed);
+        width = numbers.size();
+    } else if (search.ageid > 0) {
+        s.eachrow(QStringLiteral("SELECT vocabid FROM vocabbnk WHERE agegrpid = ?"), {search.ageid},
+                  [&numbers](const qint64 *row) { numbers << row[0]; });
+        width = numbers.size();
+    } else {
+        // Each of min and max alone is one step down the table's tree; the
+        // two in one select would read the whole table.
+        const QVariantMap span =
+            s.first(QStringLiteral("SELECT (SELECT min(vocabid) FROM vocabbnk) AS low, "
+                                   "(SELECT max(vocabid) FROM vocabbnk) AS high"));
+        low = span.value(QStringLiteral("low")).toLongLong();
+        width = span.value(QStringLiteral("high")).toLongLong() - low + 1;
+    }
+    // A set small enough to check whole is left to the ordinary search.
+    constexpr int most = 2000;
+    if (width <= 4 * need || width > std::numeric_limits<int>::max())
+        return std::nullopt;
+    // The share of the set that turns out to be in the pool, guessed at
+    // first and then learnt from each round of draws.
+    double share = listed ? 0.5 : 0.05;
+    QList<qint64> kept;
+    QSet<qint64> taken;
+    searchcriteria check = search;
+    check.onlyunused = true;
+    for (int round = 0; round < 4 && kept.size() < need; ++round) {
+        const int batch = int(qBound(16.0, 2.0 * (need - kept.size()) / share + 16, double(most)));
+        QList<qint64> drawn;
+        for (int i = 0; i < batch; ++i) {
+            const int at = randomsource::bounded(int(width));
+            drawn << (listed ? numbers.at(at) : low + at);
+        }
+        check.among = drawn;
+        const searchstatement st = candidatestatement(check);
+        QSet<qint64> unused;
+        s.eachrow(st.sql, st.values, [&unused](const qint64 *row) {
+            if (!row[1])
+                unused.insert(row[0]);
+        });
+        int hits = 0;
+        for (const qint64 id : std::as_const(drawn)) {
+            if (kept.size() == need)
+                break;
+            if (unused.contains(id) && !taken.contains(id)) {
+                taken.insert(id);
+                kept << id;
+                ++hits;
+            }
+        }
+        share = hits > 0 ? qMax(double(hits) / batch, 0.001) : share / 8;
+    }
+    if (kept.size() < need)
+        return std::nullopt;
+    // The first of a fair draw without repeats are a fair draw themselves.
+    kept.resize(want);
+    search.onlyunused = true;
+    return kept;
+}
+
 } // namespace
+
+QList<qint64> drawcandidates(datasession &s, searchcriteria &search, int want)
+{
+    if (std::optional<QList<qint64>> sample = drawbychance(s, search, want))
+        return std::move(*sample);
+    candidatepools pools = searchcandidates(s, search);
+    search.onlyunused = pools.unused.size() >= fallbackthreshold;
+    return search.onlyunused ? std::move(pools.unused) : pools.all();
+}
 
 formatrecord loadformat(datasession &session, int tformatid)
 {
@@ -174,9 +274,7 @@ startoutcome build(datasession &s, const startinputs &in)
     search.terms = parsekeywords(in.keywords);
     QList<qint64> ids;
     try {
-        candidatepools pools = searchcandidates(s, search);
-        search.onlyunused = pools.unused.size() >= fallbackthreshold;
-        ids = search.onlyunused ? std::move(pools.unused) : pools.all();
+        ids = drawcandidates(s, search, qMax(in.maxque, qMax(in.minque, 1)));
     } catch (const apperror &e) {
         // Data in use by another program or a failing disk is not a search
         // that found nothing.

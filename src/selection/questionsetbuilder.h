@@ -2,6 +2,7 @@
 
 #include "database/datasession.h"
 #include "selection/checkcount.h"
+#include "selection/keywordsearch.h"
 
 #include <QDateTime>
 #include <QString>
@@ -85,6 +86,14 @@ extern const QString timerangemessage;
 // The questions that fall back to the whole matching bank when fewer than
 // this many unused ones match.
 constexpr int fallbackthreshold = 10;
+
+// The candidates that a quiz of at most `want` questions is drawn from: the
+// unused questions that meet `search` or, when fewer than the fallback's
+// count of them do, every one that does. Where many meet it, `want` of them
+// drawn at random stand for them all (as checkcount would draw them). Sets
+// `search.onlyunused` to the pool drawn from. Throws apperror when the
+// search fails.
+QList<qint64> drawcandidates(datasession &s, searchcriteria &search, int want);
 
 // Checks the criteria, searches and draws the questions, and stores the
 // criteria record, the quiz record and its question records in one commit.

@@ -91,20 +91,33 @@ QString sourcetext(const report &r)
 
 QString passedovertext(const report &r)
 {
+    QStringList said;
     const qsizetype n = r.unsoundbackups.size();
-    if (n == 0)
-        return {};
-    if (r.frombackup())
-        return n == 1 ? QStringLiteral("A newer backup was damaged and was passed over.")
-                      : QStringLiteral("%1 newer backups were damaged and were passed over.").arg(n);
-    return n == 1 ? QStringLiteral("Its backup was damaged and could not be used.")
-                  : QStringLiteral("All %1 of its backups were damaged and could not be used.")
-                        .arg(n);
+    if (n > 0 && r.frombackup())
+        said << (n == 1 ? QStringLiteral("A newer backup was damaged and was passed over.")
+                        : QStringLiteral("%1 newer backups were damaged and were passed over.")
+                              .arg(n));
+    else if (n > 0 && r.uncopiedbackups.isEmpty())
+        said << (n == 1 ? QStringLiteral("Its backup was damaged and could not be used.")
+                        : QStringLiteral("All %1 of its backups were damaged and could not be used.")
+                              .arg(n));
+    else if (n > 0)
+        said << (n == 1 ? QStringLiteral("A backup was damaged and could not be used.")
+                        : QStringLiteral("%1 backups were damaged and could not be used.").arg(n));
+    // Sound, but the disk took no copy of it: not the backup's fault.
+    const qsizetype c = r.uncopiedbackups.size();
+    if (c > 0)
+        said << (c == 1 ? QStringLiteral("A backup")
+                        : QString::number(c) + QStringLiteral(" backups")) +
+                    QStringLiteral(" could not be copied into %1.")
+                        .arg(QDir::toNativeSeparators(database::datafolder()));
+    return said.join(QLatin1Char(' '));
 }
 
 QString restoredmessage(const report &r, int questionsback, int quizzesback)
 {
-    if (r.result != outcome::restored || (!r.frombackup() && r.unsoundbackups.isEmpty()))
+    if (r.result != outcome::restored ||
+        (!r.frombackup() && r.unsoundbackups.isEmpty() && r.uncopiedbackups.isEmpty()))
         return {};
     QStringList lines{QStringLiteral("The quiz data was damaged and has been restored from %1.")
                           .arg(sourcetext(r))};
@@ -123,14 +136,11 @@ QString busymessage()
                           "then start Corvantis again.");
 }
 
-bool copyover(const QString &source, const QString &target, QString *why)
+bool copyover(const QString &source, const QString &target)
 {
     QFile in(source);
-    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly)) {
-        if (why)
-            *why = in.errorString();
+    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
         return false;
-    }
     // Never written straight into the target: it is kept until the copy is
     // whole and on the disk.
     wholefile out(target);
@@ -140,14 +150,9 @@ bool copyover(const QString &source, const QString &target, QString *why)
         ok = static_cast<QIODevice &>(out).write(block) == block.size();
     if (in.error() != QFileDevice::NoError) {
         out.cancel();
-        if (why)
-            *why = in.errorString();
         return false;
     }
-    ok = ok && out.commit();
-    if (!ok && why)
-        *why = out.troublewords();
-    return ok;
+    return ok && out.commit();
 }
 
 namespace {
@@ -239,11 +244,8 @@ report restoredamaged(const QString &damagedtable, std::chrono::milliseconds wai
                 continue;
             }
             QDir().mkpath(database::datafolder());
-            // A sound backup that cannot be copied in is not damaged: the
-            // user is told what stood in the way.
-            if (QString why; !copyover(backup.path, container, &why)) {
-                r.problems << QStringLiteral("The backup of %1 could not be copied into place: %2")
-                                  .arg(snapshot::takentext(backup), why);
+            if (!copyover(backup.path, container)) {
+                r.uncopiedbackups << backup.path;
                 continue;
             }
             dropjournals(backup.path, container);

@@ -35,8 +35,10 @@ struct report
     snapshot::info backup;
     // Backups that were there but failed the check, newer ones first.
     QStringList unsoundbackups;
-    // What else went wrong on the way, one sentence each: a sound backup
-    // that could not be copied in, a note that could not be written.
+    // Sound backups that could not be copied into Data (a full disk).
+    QStringList uncopiedbackups;
+    // What else went wrong on the way, one sentence each: a note that could
+    // not be written.
     QStringList problems;
     bool frombackup() const { return result == outcome::restored && !backup.path.isEmpty(); }
 };
@@ -108,8 +110,7 @@ void restore(bool keepdamaged = true);
 // Replaces `target` by a copy of `source`: the copy is written under a
 // temporary name beside the target and renamed over it only once complete,
 // so a failed copy leaves the target as it was. True when it was replaced.
-// `why`, when given, gets the reason of a failure in words.
-bool copyover(const QString &source, const QString &target, QString *why = nullptr);
+bool copyover(const QString &source, const QString &target);
 
 // The two lines shown when the data is damaged and cannot be restored.
 QString norestoremessage();
@@ -118,8 +119,8 @@ QString norestoremessage();
 // "the backup of 1 January 2027, 10:30 (12 own questions and 3 past
 // quizzes)" or "its clean copy".
 QString sourcetext(const report &r);
-// The backups that failed the check and were passed over, in a sentence;
-// empty when there were none.
+// The backups that failed the check or could not be copied and were passed
+// over, in a sentence; empty when there were none.
 QString passedovertext(const report &r);
 // What the user is told after a restore: which backup came back and what it
 // holds, how many own questions and past quizzes made after it came back

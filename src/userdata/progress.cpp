@@ -25,6 +25,31 @@ namespace {
 
 const QString stamp = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
+// A stored time. Reading thousands of them through the format is most of
+// what opening My Progress costs, so the shape the program writes is taken
+// apart by hand; anything else goes through the format.
+QDateTime readstamp(const QString &text)
+{
+    auto digits = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const QChar c = text.at(i);
+            if (!c.isDigit())
+                return -1;
+            n = n * 10 + c.digitValue();
+        }
+        return n;
+    };
+    if (text.size() == 19 && text.at(4) == u'-' && text.at(7) == u'-' && text.at(10) == u'T' &&
+        text.at(13) == u':' && text.at(16) == u':') {
+        const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+        const QTime time(digits(11, 2), digits(14, 2), digits(17, 2));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    return QDateTime::fromString(text, stamp);
+}
+
 // Every field is NOT NULL; a missing text is stored empty.
 QString stored(const QString &text)
 {
@@ -524,27 +549,31 @@ QList<pastresult> pastresultsof(datasession &session, const QString &username)
 {
     QList<pastresult> out;
     const QString wanted = username.trimmed().toCaseFolded();
-    const QList<QVariantMap> rows = session.select(
-        QStringLiteral("SELECT * FROM pastresult ORDER BY finishedat DESC, resultid DESC"));
-    for (const QVariantMap &row : rows) {
-        if (row.value(QStringLiteral("username")).toString().trimmed().toCaseFolded() != wanted)
-            continue;
-        pastresult r;
-        r.username = row.value(QStringLiteral("username")).toString();
-        r.finishedat =
-            QDateTime::fromString(row.value(QStringLiteral("finishedat")).toString(), stamp);
-        r.qid = row.value(QStringLiteral("qid")).toLongLong();
-        r.years = row.value(QStringLiteral("years")).toString();
-        r.keywords = row.value(QStringLiteral("keywords")).toString();
-        r.score.obtained = row.value(QStringLiteral("marks")).toDouble();
-        r.score.possible = row.value(QStringLiteral("possible")).toDouble();
-        r.score.right = row.value(QStringLiteral("rightans")).toInt();
-        r.score.asked = row.value(QStringLiteral("asked")).toInt();
-        r.score.hints = row.value(QStringLiteral("hints")).toInt();
-        // Only attempted quizzes are recorded.
-        r.score.attempted = r.score.asked;
-        out << r;
-    }
+    // Thousands of rows: each read as it comes, without a record of names,
+    // and the name compared before anything else of the row is made.
+    session.eachrecord(
+        QStringLiteral("SELECT username, finishedat, qid, years, keywords, marks, possible, "
+                       "rightans, asked, hints FROM pastresult "
+                       "ORDER BY finishedat DESC, resultid DESC"),
+        {}, [&](const QSqlQuery &row) {
+            const QString name = row.value(0).toString();
+            if (name.trimmed().toCaseFolded() != wanted)
+                return;
+            pastresult r;
+            r.username = name;
+            r.finishedat = readstamp(row.value(1).toString());
+            r.qid = row.value(2).toLongLong();
+            r.years = row.value(3).toString();
+            r.keywords = row.value(4).toString();
+            r.score.obtained = row.value(5).toDouble();
+            r.score.possible = row.value(6).toDouble();
+            r.score.right = row.value(7).toInt();
+            r.score.asked = row.value(8).toInt();
+            r.score.hints = row.value(9).toInt();
+            // Only attempted quizzes are recorded.
+            r.score.attempted = r.score.asked;
+            out << r;
+        });
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "database/tsvfile.h"
 #include "questionbank/frmquestionbank.h"
 #include "questionbank/frmquestionedit.h"
+#include "questionbank/questionbankmodel.h"
 #include "questionbank/registerforms.h"
 #include "shell/formlauncher.h"
 #include "shell/globals.h"
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 class tst_questionbankforms : public QObject
 {
@@ -46,6 +48,11 @@ private slots:
     void tab_goes_through_the_options_before_the_correct_mark();
     void forms_fit_the_smallest_main_window();
     void filter_follows_the_keyword_rules_and_the_year();
+    void filter_waits_for_a_pause_in_typing();
+    void short_term_search_shows_what_it_finds_as_it_goes();
+    void chosen_question_stays_chosen_across_filters_data();
+    void chosen_question_stays_chosen_across_filters();
+    void rows_are_read_as_they_scroll_into_view();
     void shipped_question_can_be_copied_not_edited_or_deleted();
     void import_with_a_bad_line_says_which_and_stores_nothing();
     void import_says_how_many_came_in_data();
@@ -401,17 +408,138 @@ void tst_questionbankforms::filter_follows_the_keyword_rules_and_the_year()
     auto *filter = bank->findChild<mytextbox *>(QStringLiteral("txtFilter"));
     auto *year = bank->findChild<mycombobox *>(QStringLiteral("cboYear"));
     filter->setText(QStringLiteral("amiss"));
+    bank->refresh();
     QCOMPARE(bank->shown(), QList<qint64>{50});
     // A wildcard term matches a whole text, as in the quiz criteria.
     filter->setText(QStringLiteral("Dennis*"));
+    bank->refresh();
     QCOMPARE(bank->shown(), QList<qint64>{50});
     filter->setText(QStringLiteral("Dennis?"));
+    bank->refresh();
     QVERIFY(bank->shown().isEmpty());
     filter->clear();
+    bank->refresh();
     year->setCurrentText(QStringLiteral("1975"));
     QCOMPARE(bank->shown(), (QList<qint64>{10, 11, 50}));
     year->setCurrentIndex(0);
     QCOMPARE(bank->shown().size(), 6);
+}
+
+void tst_questionbankforms::filter_waits_for_a_pause_in_typing()
+{
+    frmquestionbank *bank = openbank();
+    auto *filter = bank->findChild<mytextbox *>(QStringLiteral("txtFilter"));
+    auto *count = bank->findChild<QLabel *>(QStringLiteral("lblCount"));
+    auto *timer = bank->findChild<QTimer *>();
+    QVERIFY(timer);
+    QCOMPARE(count->text(), QStringLiteral("5 of 5 questions shown; 0 of your own."));
+    filter->setFocus();
+    QTest::keyClicks(filter, QStringLiteral("1975"));
+    // Typing changes nothing yet: the search waits for the pause.
+    QCOMPARE(bank->shown().size(), 5);
+    QList<QTimer *> waiting;
+    for (QTimer *t : bank->findChildren<QTimer *>())
+        if (t->isActive())
+            waiting << t;
+    QCOMPARE(waiting.size(), 1);
+    QCOMPARE(waiting.first()->interval(), frmquestionbank::filterpause);
+    bank->refresh();
+    QCOMPARE(bank->shown(), (QList<qint64>{10, 11}));
+    QCOMPARE(count->text(), QStringLiteral("2 of 5 questions shown; 0 of your own."));
+    QVERIFY(!waiting.first()->isActive());
+}
+
+void tst_questionbankforms::short_term_search_shows_what_it_finds_as_it_goes()
+{
+    mfolder->addquestions(1983, 2, 20);
+    frmquestionbank *bank = openbank();
+    auto *model = bank->findChild<questionbankmodel *>();
+    auto *count = bank->findChild<QLabel *>(QStringLiteral("lblCount"));
+    model->setslicesize(2);
+    // "83" is too short for the keyword index: the bank is read two
+    // questions at a time (1 2 | 3 10 | 11 20 | 21), the list growing.
+    bank->findChild<mytextbox *>(QStringLiteral("txtFilter"))->setText(QStringLiteral("83"));
+    bank->refresh();
+    QCOMPARE(bank->shown(), (QList<qint64>{1, 2}));
+    QVERIFY(model->searching());
+    QCOMPARE(count->text(),
+             QStringLiteral("2 of 7 questions found so far, searching on; 0 of your own."));
+    QVERIFY(bank->searchon());
+    QCOMPARE(bank->shown(), (QList<qint64>{1, 2, 3}));
+    QVERIFY(bank->searchon());
+    QCOMPARE(bank->shown(), (QList<qint64>{1, 2, 3, 20}));
+    QVERIFY(!bank->searchon());
+    QCOMPARE(bank->shown(), (QList<qint64>{1, 2, 3, 20, 21}));
+    QVERIFY(!model->searching());
+    QVERIFY(!bank->searchon());
+    QCOMPARE(count->text(), QStringLiteral("5 of 7 questions shown; 0 of your own."));
+    // The same as the quiz criteria would find.
+    selection::searchcriteria c;
+    c.terms = selection::parsekeywords(QStringLiteral("83"));
+    c.onlyunused = false;
+    QCOMPARE(bank->shown(), selection::findcandidates(bank->session(), c));
+}
+
+void tst_questionbankforms::chosen_question_stays_chosen_across_filters_data()
+{
+    QTest::addColumn<qint64>("chosen");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("slice");
+    QTest::addColumn<qint64>("after");
+    QTest::newRow("still shown") << qint64(11) << "1975" << 4000 << qint64(11);
+    QTest::newRow("filtered out: the first row") << qint64(2) << "1975" << 4000 << qint64(10);
+    QTest::newRow("found late by a short term") << qint64(3) << "83" << 1 << qint64(3);
+    QTest::newRow("short term without it: the first row") << qint64(11) << "83" << 1 << qint64(1);
+}
+
+void tst_questionbankforms::chosen_question_stays_chosen_across_filters()
+{
+    QFETCH(qint64, chosen);
+    QFETCH(QString, typed);
+    QFETCH(int, slice);
+    QFETCH(qint64, after);
+    frmquestionbank *bank = openbank();
+    bank->findChild<questionbankmodel *>()->setslicesize(slice);
+    bank->selectid(chosen);
+    QCOMPARE(bank->currentid(), chosen);
+    bank->findChild<mytextbox *>(QStringLiteral("txtFilter"))->setText(typed);
+    bank->refresh();
+    while (bank->searchon())
+        // Nothing else is chosen while the search may still find it.
+        QCOMPARE(bank->currentid(), bank->shown().contains(chosen) ? chosen : 0);
+    QCOMPARE(bank->currentid(), after);
+    QVERIFY(bank->findChild<QPushButton *>(QStringLiteral("cmdCopy"))->isEnabled());
+}
+
+void tst_questionbankforms::rows_are_read_as_they_scroll_into_view()
+{
+    mfolder->addquestions(1996, 600, 1000);
+    frmquestionbank *bank = openbank();
+    bank->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bank));
+    auto *model = bank->findChild<questionbankmodel *>();
+    auto *grid = bank->findChild<QTableView *>(QStringLiteral("grdQuestions"));
+    QCOMPARE(model->rowCount(), 605);
+    // Only what is on show (and its block) has been read.
+    QVERIFY2(model->heldrows() > 0 && model->heldrows() <= 128,
+             qPrintable(QString::number(model->heldrows())));
+    grid->scrollToBottom();
+    QCoreApplication::processEvents();
+    grid->viewport()->repaint();
+    const int last = model->rowCount() - 1;
+    QCOMPARE(model->idat(last), qint64(1599));
+    QCOMPARE(model->index(last, questionbankmodel::question).data().toString(),
+             QStringLiteral("Question 600 of 1996?"));
+    // The answer is the option marked correct: question 600 has D.
+    QCOMPARE(model->index(last, questionbankmodel::answer).data().toString(),
+             QStringLiteral("Q1599 option D"));
+    QCOMPARE(model->index(last, questionbankmodel::year).data().toString(), QStringLiteral("1996"));
+    // Looking all the way through keeps a few blocks, not the bank.
+    for (int row = 0; row < model->rowCount(); row += 7)
+        model->index(row, questionbankmodel::question).data();
+    QVERIFY2(model->heldrows() <= 6 * 64, qPrintable(QString::number(model->heldrows())));
+    QCOMPARE(model->index(3, questionbankmodel::question).data().toString(),
+             QStringLiteral("Question 1 of 1975?"));
 }
 
 void tst_questionbankforms::shipped_question_can_be_copied_not_edited_or_deleted()

@@ -12,6 +12,7 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -182,7 +183,7 @@ void tst_summaryteaches::progress_says_so_when_there_is_nothing_yet()
     auto *empty = form->findChild<QLabel *>(QStringLiteral("lblEmpty"));
     QVERIFY(empty->isVisible());
     QCOMPARE(empty->text(), frmprogress::emptytext());
-    QVERIFY(!form->findChild<QTableWidget *>(QStringLiteral("grdPast"))->isVisible());
+    QVERIFY(!form->findChild<QTableView *>(QStringLiteral("grdPast"))->isVisible());
     QVERIFY(!form->findChild<QWidget *>(QStringLiteral("chtProgress"))->isVisible());
     // The menu stays locked while it is open, and Esc closes it.
     QVERIFY(globals().mformobj());
@@ -210,14 +211,14 @@ void tst_summaryteaches::progress_lists_the_users_quizzes_newest_first()
     auto *form = qobject_cast<frmprogress *>(formlauncher::open(QStringLiteral("frmprogress")));
     QVERIFY(form);
     QVERIFY(!form->findChild<QLabel *>(QStringLiteral("lblEmpty"))->isVisible());
-    auto *past = form->findChild<QTableWidget *>(QStringLiteral("grdPast"));
-    QCOMPARE(past->rowCount(), 2);
-    QCOMPARE(past->item(0, 0)->text(), QStringLiteral("22 Dec 2026, 18:30"));
-    QCOMPARE(past->item(0, 1)->text(), QStringLiteral("All years"));
-    QCOMPARE(past->item(0, 3)->text(), QStringLiteral("80 of 100"));
-    QCOMPARE(past->item(0, 4)->text(), QStringLiteral("8 of 10"));
-    QCOMPARE(past->item(0, 6)->text(), QStringLiteral("80%"));
-    QCOMPARE(past->item(1, 1)->text(), QStringLiteral("1983"));
+    auto *past = form->findChild<QTableView *>(QStringLiteral("grdPast"));
+    QCOMPARE(past->model()->rowCount(), 2);
+    QCOMPARE(past->model()->index(0, 0).data().toString(), QStringLiteral("22 Dec 2026, 18:30"));
+    QCOMPARE(past->model()->index(0, 1).data().toString(), QStringLiteral("All years"));
+    QCOMPARE(past->model()->index(0, 3).data().toString(), QStringLiteral("80 of 100"));
+    QCOMPARE(past->model()->index(0, 4).data().toString(), QStringLiteral("8 of 10"));
+    QCOMPARE(past->model()->index(0, 6).data().toString(), QStringLiteral("80%"));
+    QCOMPARE(past->model()->index(1, 1).data().toString(), QStringLiteral("1983"));
     auto *years = form->findChild<QTableWidget *>(QStringLiteral("grdYears"));
     QCOMPARE(years->rowCount(), 2);
     QCOMPARE(years->item(0, 0)->text(), QStringLiteral("1983"));

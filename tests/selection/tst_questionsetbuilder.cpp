@@ -8,6 +8,9 @@
 #include "selection/criteriafile.h"
 #include "selection/questionsetbuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QSet>
 #include <QtTest>
 
@@ -26,6 +29,8 @@ private slots:
     void checkcount_keeps_what_the_limits_allow();
     void checkcount_draws_every_candidate_over_many_draws();
     void every_order_is_equally_likely();
+    void draw_gives_every_candidate_its_chance_data();
+    void draw_gives_every_candidate_its_chance();
     void started_quiz_stores_its_records_data();
     void started_quiz_stores_its_records();
     void total_marks_follow_the_marks_per_question_data();
@@ -211,6 +216,98 @@ void tst_questionsetbuilder::every_order_is_equally_likely()
     QCOMPARE(orders.size(), 6);
     for (auto it = orders.cbegin(); it != orders.cend(); ++it)
         QVERIFY2(it.value() > 850 && it.value() < 1150, qPrintable(it.key()));
+}
+
+void tst_questionsetbuilder::draw_gives_every_candidate_its_chance_data()
+{
+    QTest::addColumn<qint64>("step");
+    QTest::addColumn<qint64>("secondrun");
+    QTest::addColumn<QString>("keywords");
+    QTest::addColumn<int>("unused");
+    QTest::addColumn<bool>("fromunused");
+    // A hundred questions, the even ones of 1983 and "Kapil" in three of five:
+    // numbered close together, every seventh number, and in two runs a
+    // million apart (as the user's own questions are), where too few of the
+    // numbers between are questions to find them by chance.
+    QTest::newRow("no criteria, close together") << qint64(1) << qint64(0) << "" << 100 << true;
+    QTest::newRow("no criteria, two runs far apart")
+        << qint64(1) << qint64(1000000) << "" << 100 << true;
+    QTest::newRow("no criteria, 10 unused") << qint64(1) << qint64(0) << "" << 10 << true;
+    QTest::newRow("no criteria, 9 unused: all") << qint64(1) << qint64(0) << "" << 9 << false;
+    QTest::newRow("keyword") << qint64(1) << qint64(0) << "Kapil" << 100 << true;
+    QTest::newRow("term too short for the index") << qint64(3) << qint64(0) << "Ka" << 100 << true;
+    QTest::newRow("year") << qint64(1) << qint64(0) << "@1983" << 100 << true;
+    QTest::newRow("year and keyword") << qint64(7) << qint64(0) << "@1983 Kapil" << 100 << true;
+}
+
+void tst_questionsetbuilder::draw_gives_every_candidate_its_chance()
+{
+    QFETCH(qint64, step);
+    QFETCH(qint64, secondrun);
+    QFETCH(QString, keywords);
+    QFETCH(int, unused);
+    QFETCH(bool, fromunused);
+    const bool byyear = keywords.startsWith(QLatin1Char('@'));
+    if (byyear)
+        keywords = keywords.mid(6);
+    programfolder f;
+    const int bank = 100;
+    QSet<qint64> candidates;
+    QSet<qint64> unusedones;
+    for (int i = 0; i < bank; ++i) {
+        const qint64 id = secondrun && i >= bank / 2 ? secondrun + i : 1 + i * step;
+        const bool kapil = i % 5 < 3;
+        const int year = i % 2 == 0 ? 1983 : 1987;
+        programfolder::question q = bankquestion(
+            id, year, QStringLiteral("Question %1%2?").arg(id).arg(kapil ? QStringLiteral(" on Kapil") : QString()),
+            {QStringLiteral("A%1").arg(id), QStringLiteral("B%1").arg(id),
+             QStringLiteral("C%1").arg(id), QStringLiteral("D%1").arg(id)});
+        f.addquestion(q);
+        if ((keywords.isEmpty() || kapil) && (!byyear || year == 1983)) {
+            candidates.insert(id);
+            if (i < unused)
+                unusedones.insert(id);
+        }
+    }
+    const QSet<qint64> pool = fromunused ? unusedones : candidates;
+    datasession s;
+    // Hundreds of quizzes are stored here: none of them needs to reach the
+    // disk before the next.
+    s.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    QHash<qint64, int> times;
+    const int draws = 120;
+    int expected = 0;
+    const qint64 lastunused = unused < bank ? *std::max_element(unusedones.cbegin(), unusedones.cend()) : 0;
+    for (int d = 0; d < draws; ++d) {
+        s.exec(QStringLiteral("UPDATE vocabbnk SET ltestapr = 0"));
+        if (lastunused)
+            s.exec(QStringLiteral("UPDATE vocabbnk SET ltestapr = 1 WHERE vocabid > ?"), {lastunused});
+        startinputs in = inputs(s);
+        in.keywords = keywords.trimmed();
+        if (byyear) {
+            in.yeartext = QStringLiteral("1983");
+            in.yearvalue =
+                s.value(QStringLiteral("SELECT agegrpid FROM agegroup WHERE agegrpdesc = '1983'"))
+                    .toString();
+        }
+        const startoutcome out = buildquestionset(s, in);
+        QCOMPARE(out.result, startoutcome::started);
+        expected = int(qMin<qsizetype>(10, pool.size()));
+        QCOMPARE(out.count, expected);
+        QCOMPARE(ids(out.drawn).size(), expected);
+        for (const temptestrow &r : out.drawn)
+            ++times[r.vocabid];
+        QCOMPARE(out.command.contains(QStringLiteral("ltestapr = 0")), fromunused);
+    }
+    QCOMPARE(QSet<qint64>(times.keyBegin(), times.keyEnd()), pool);
+    // Each is drawn with the chance expected / pool each time: a fair draw
+    // keeps every count within four standard deviations of its mean.
+    const double p = double(expected) / double(pool.size());
+    const double mean = draws * p;
+    const double spread = 4 * std::sqrt(draws * p * (1 - p));
+    for (auto it = times.cbegin(); it != times.cend(); ++it)
+        QVERIFY2(std::abs(it.value() - mean) <= spread,
+                 qPrintable(QStringLiteral("%1: %2 of %3").arg(it.key()).arg(it.value()).arg(mean)));
 }
 
 void tst_questionsetbuilder::started_quiz_stores_its_records_data()

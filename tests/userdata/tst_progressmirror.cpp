@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -254,12 +255,12 @@ void tst_progressmirror::restored_database_gets_its_past_results_back()
     // What the user sees: their own quizzes, the newest first.
     auto *form = qobject_cast<frmprogress *>(formlauncher::open(QStringLiteral("frmprogress")));
     QVERIFY(form);
-    auto *past = form->findChild<QTableWidget *>(QStringLiteral("grdPast"));
-    QCOMPARE(past->rowCount(), 3);
-    QCOMPARE(past->item(0, 0)->text(), QStringLiteral("23 Dec 2026, 10:00"));
-    QCOMPARE(past->item(1, 0)->text(), QStringLiteral("22 Dec 2026, 10:00"));
-    QCOMPARE(past->item(2, 0)->text(), QStringLiteral("20 Dec 2026, 10:00"));
-    QCOMPARE(past->item(2, 3)->text(), QStringLiteral("20 of 30"));
+    auto *past = form->findChild<QTableView *>(QStringLiteral("grdPast"));
+    QCOMPARE(past->model()->rowCount(), 3);
+    QCOMPARE(past->model()->index(0, 0).data().toString(), QStringLiteral("23 Dec 2026, 10:00"));
+    QCOMPARE(past->model()->index(1, 0).data().toString(), QStringLiteral("22 Dec 2026, 10:00"));
+    QCOMPARE(past->model()->index(2, 0).data().toString(), QStringLiteral("20 Dec 2026, 10:00"));
+    QCOMPARE(past->model()->index(2, 3).data().toString(), QStringLiteral("20 of 30"));
     if (!qEnvironmentVariableIsEmpty("CORVANTIS_SCREENSHOTS"))
         form->grab().save(qEnvironmentVariable("CORVANTIS_SCREENSHOTS") +
                           QStringLiteral("/progress-restored.png"));

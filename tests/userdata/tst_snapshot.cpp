@@ -171,6 +171,7 @@ private slots:
     void own_questions_and_progress_come_back_without_the_mirror_files();
     void what_came_after_the_backup_comes_back_from_the_mirror_files();
     void clean_copy_only_when_no_copy_is_sound();
+    void restore_on_a_full_disk_breaks_nothing();
     void restore_into_the_live_database_keeps_sessions_open();
     void program_says_which_source_it_restored_from_data();
     void program_says_which_source_it_restored_from();
@@ -539,6 +540,47 @@ void tst_snapshot::clean_copy_only_when_no_copy_is_sound()
     QVERIFY(QDir(u.folder.file(QStringLiteral("RESTOREDATA"))).removeRecursively());
     QCOMPARE(int(datacheck::checkandrestore(std::chrono::milliseconds(200)).result),
              int(datacheck::outcome::norestore));
+}
+
+// A sound backup that the disk has no room for is not called damaged, and
+// nothing that was whole before is broken: the next start, with room again,
+// restores from it.
+void tst_snapshot::restore_on_a_full_disk_breaks_nothing()
+{
+    userfolder u;
+    u.folder.addquestions(1987, 60, 100);
+    u.addown(1);
+    const snapshot::result made = snapshot::take();
+    QVERIFY2(made.ok, qPrintable(made.error));
+    const QByteArray backup = filebytes(made.path);
+    const QByteArray clean = filebytes(u.folder.file(QStringLiteral("RESTOREDATA/ZentrelData.db")));
+    damage(u.folder.dbpath(), QStringLiteral("table missing"));
+    const QByteArray damaged = filebytes(u.folder.dbpath());
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit full = saved;
+    full.rlim_cur = 8192;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const datacheck::report r = datacheck::checkandrestore(std::chrono::milliseconds(200));
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    QCOMPARE(int(r.result), int(datacheck::outcome::badrestore));
+    QVERIFY(r.unsoundbackups.isEmpty());
+    QCOMPARE(r.uncopiedbackups, QStringList{made.path});
+    QCOMPARE(datacheck::passedovertext(r),
+             QStringLiteral("A backup could not be copied into %1.")
+                 .arg(QDir::toNativeSeparators(database::datafolder())));
+    QCOMPARE(filebytes(u.folder.dbpath()), damaged);
+    QCOMPARE(filebytes(made.path), backup);
+    QCOMPARE(filebytes(u.folder.file(QStringLiteral("RESTOREDATA/ZentrelData.db"))), clean);
+
+    const datacheck::report again = datacheck::checkandrestore(std::chrono::milliseconds(200));
+    QCOMPARE(int(again.result), int(datacheck::outcome::restored));
+    QCOMPARE(again.backup.path, made.path);
+    QCOMPARE(u.owncount(u.folder.dbpath()), 1);
 }
 
 void tst_snapshot::restore_into_the_live_database_keeps_sessions_open()

@@ -1,0 +1,177 @@
+// The chart of My Progress as the quizzes grow: each quiz while they are
+// few, then the average of each day, week or month, and the form with
+// thousands of them.
+#include "database/datasession.h"
+#include "results/frmprogress.h"
+#include "results/progresschart.h"
+#include "shell/globals.h"
+#include "support/programfolder.h"
+
+#include <QTableView>
+#include <QTest>
+#include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLineSeries>
+
+using progress::pastresult;
+using results::progressseries;
+
+class tst_progresschart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void points_group_as_the_quizzes_grow_data();
+    void points_group_as_the_quizzes_grow();
+    void averages_are_of_each_group();
+    void weeks_run_from_monday();
+    void form_with_five_thousand_quizzes_draws_a_readable_chart();
+};
+
+namespace {
+
+const QDateTime start(QDate(2026, 1, 5), QTime(9, 0)); // a Monday
+
+pastresult quiz(const QDateTime &when, int percent)
+{
+    pastresult r;
+    r.finishedat = when;
+    r.score.obtained = percent;
+    r.score.possible = 100;
+    r.score.asked = 10;
+    r.score.attempted = 10;
+    r.score.right = percent / 10;
+    return r;
+}
+
+// `count` quizzes spread evenly over `days` days, newest first as the
+// record gives them.
+QList<pastresult> spread(int count, int days)
+{
+    QList<pastresult> out;
+    const qint64 span = qint64(days) * 86400;
+    for (int i = 0; i < count; ++i)
+        out.prepend(quiz(start.addSecs(span * i / count), 40 + i % 50));
+    return out;
+}
+
+} // namespace
+
+void tst_progresschart::points_group_as_the_quizzes_grow_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("grouping");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("left");
+    QTest::newRow("a few: each quiz") << 3 << 2 << int(progressseries::eachquiz) << 3 << 0;
+    QTest::newRow("forty: still each quiz") << 40 << 100 << int(progressseries::eachquiz) << 40 << 0;
+    // From 9 o'clock on the first day the last quiz falls on an eleventh.
+    QTest::newRow("41 in ten days: per day") << 41 << 10 << int(progressseries::day) << 11 << 0;
+    QTest::newRow("500 in 200 days: per week") << 500 << 200 << int(progressseries::week) << 29 << 0;
+    // January 2026 to January 2028, and to January 2036.
+    QTest::newRow("5000 in two years: per month")
+        << 5000 << 730 << int(progressseries::month) << 25 << 0;
+    QTest::newRow("5000 in ten years: the last 40 months")
+        << 5000 << 3650 << int(progressseries::month) << 40 << 81;
+}
+
+void tst_progresschart::points_group_as_the_quizzes_grow()
+{
+    QFETCH(int, count);
+    QFETCH(int, days);
+    QFETCH(int, grouping);
+    QFETCH(int, points);
+    QFETCH(int, left);
+    const QList<pastresult> record = spread(count, days);
+    const progressseries s = results::progresspoints(record);
+    QCOMPARE(int(s.by), grouping);
+    QCOMPARE(s.points.size(), points);
+    QCOMPARE(s.left, left);
+    int quizzes = 0;
+    for (int i = 0; i < s.points.size(); ++i) {
+        quizzes += s.points.at(i).quizzes;
+        if (i > 0)
+            QVERIFY(s.points.at(i - 1).at < s.points.at(i).at);
+    }
+    if (left == 0)
+        QCOMPARE(quizzes, count);
+    else
+        QVERIFY(quizzes < count);
+    // Room before the first and after the last point.
+    QVERIFY(s.margin > 0);
+    // The newest quiz is in the chart, never left out.
+    const QDateTime newest = record.first().finishedat;
+    QVERIFY(s.points.last().at.addSecs(s.margin) >= newest);
+    QVERIFY(!results::progresstitle(s).isEmpty());
+}
+
+void tst_progresschart::averages_are_of_each_group()
+{
+    QList<pastresult> record;
+    // Day one: 20 quizzes at 50%, 20 at 100%; day two: one at 10%.
+    for (int i = 0; i < 40; ++i)
+        record << quiz(start.addSecs(60 * i), i % 2 ? 100 : 50);
+    record << quiz(start.addDays(1), 10);
+    const progressseries s = results::progresspoints(record);
+    QCOMPARE(s.by, progressseries::day);
+    QCOMPARE(s.points.size(), 2);
+    QCOMPARE(s.points.at(0).quizzes, 40);
+    QCOMPARE(s.points.at(0).percent, 75.0);
+    QCOMPARE(s.points.at(1).quizzes, 1);
+    QCOMPARE(s.points.at(1).percent, 10.0);
+    // Each point stands at the middle of its day.
+    QCOMPARE(s.points.at(0).at, QDateTime(start.date(), QTime(12, 0)));
+}
+
+void tst_progresschart::weeks_run_from_monday()
+{
+    QList<pastresult> record;
+    // Forty-one days, one quiz each: too many days, so weeks. The Sunday
+    // (day 6) closes the first week; the Monday after (day 7) opens the next.
+    for (int d = 0; d < 41; ++d)
+        record << quiz(start.addDays(d), d < 7 ? 20 : 80);
+    const progressseries s = results::progresspoints(record);
+    QCOMPARE(s.by, progressseries::week);
+    QCOMPARE(s.points.first().quizzes, 7);
+    QCOMPARE(s.points.first().percent, 20.0);
+    QCOMPARE(s.points.at(1).percent, 80.0);
+    QCOMPARE(s.points.size(), 6);
+}
+
+void tst_progresschart::form_with_five_thousand_quizzes_draws_a_readable_chart()
+{
+    programfolder folder;
+    globals().reset();
+    {
+        datasession s(folder.dbpath());
+        s.exec(QStringLiteral("BEGIN"));
+        for (int i = 0; i < 5000; ++i)
+            s.exec(QStringLiteral("INSERT INTO pastresult (username, finishedat, qid, marks, "
+                                  "possible, rightans, asked) VALUES ('Anil', ?, ?, ?, 100, 5, 10)"),
+                   {start.addSecs(qint64(i) * 12000).toString(Qt::ISODate), i + 1, i % 101});
+        s.exec(QStringLiteral("COMMIT"));
+    }
+    auto *form = new frmprogress(QStringLiteral("Anil"));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    auto *past = form->findChild<QTableView *>(QStringLiteral("grdPast"));
+    QCOMPARE(past->model()->rowCount(), 5000);
+    QCOMPARE(past->model()->index(0, 6).data().toString(), QStringLiteral("50%"));
+    auto *view = form->findChild<QChartView *>(QStringLiteral("chtProgress"));
+    const auto *line = qobject_cast<QLineSeries *>(view->chart()->series().first());
+    // 5,000 quizzes over 694 days: 100 weeks are too many, 23 months are not.
+    QCOMPARE(line->count(), 23);
+    QCOMPARE(view->chart()->title(), QStringLiteral("Average result per month"));
+    auto *time = qobject_cast<QDateTimeAxis *>(view->chart()->axes(Qt::Horizontal).first());
+    QCOMPARE(time->format(), QStringLiteral("MMM yyyy"));
+    QVERIFY(time->min().toMSecsSinceEpoch() < qint64(line->at(0).x()));
+    QVERIFY(time->max().toMSecsSinceEpoch() > qint64(line->at(line->count() - 1).x()));
+    if (!qEnvironmentVariableIsEmpty("CORVANTIS_SCREENSHOTS"))
+        form->grab().save(qEnvironmentVariable("CORVANTIS_SCREENSHOTS") +
+                          QStringLiteral("/progress-5000.png"));
+    form->release();
+}
+
+QTEST_MAIN(tst_progresschart)
+#include "tst_progresschart.moc"
