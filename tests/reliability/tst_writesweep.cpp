@@ -240,6 +240,7 @@ public:
     }
 
     bool finished() { return mprocess->waitForFinished(0) || mprocess->state() == QProcess::NotRunning; }
+    void wait(int ms) { mprocess->waitForFinished(ms); }
 
     outcome result()
     {
@@ -566,9 +567,11 @@ void tst_writesweep::no_fault_loses_or_breaks_anything()
             running.emplace_back(points.at(nextpoint), std::move(r));
             ++nextpoint;
         }
+        bool ended = false;
         for (auto it = running.begin(); it != running.end(); ++it) {
             if (!it->second->finished())
                 continue;
+            ended = true;
             const faultpoint point = it->first;
             const outcome o = it->second->result();
             const QString folder = it->second->folder();
@@ -588,8 +591,9 @@ void tst_writesweep::no_fault_loses_or_breaks_anything()
             running.erase(it);
             break;
         }
-        if (!running.empty() && !running.front().second->finished())
-            QTest::qWait(0);
+        // Nothing ended: waits a little on the oldest run instead of spinning.
+        if (!ended && !running.empty())
+            running.front().second->wait(20);
     }
     qInfo("%s: %d calls (write %ld, fsync %ld, rename %ld, open %ld), %d fault points, %d "
           "invariants checked in all so far, %lld ms",
