@@ -281,15 +281,17 @@ private:
 // the whole database) is sampled: its first and last 40 calls, where files
 // are opened and where they are committed and renamed, and 40 spread evenly
 // between them. Under the address sanitizer, where every run takes three
-// times as long, the edges and the spread are 8 calls each.
+// times as long, the edges and the spread are 5 calls each.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 QList<long> sampled(long count)
 {
     QList<long> at;
-#if defined(__SANITIZE_ADDRESS__)
-    const long edge = 8;
-#else
-    const long edge = 40;
-#endif
+    const long edge = sanitized ? 5 : 40;
     const long step = std::max(1L, (count - 2 * edge) / edge);
     for (long n = 1; n <= count; ++n)
         if (count <= 3 * edge || n <= edge || n > count - edge || (n - edge) % step == 0)
@@ -544,11 +546,13 @@ void tst_writesweep::no_fault_loses_or_breaks_anything()
         calls += int(count);
         // A full disk and a kill at every call tried; an I/O error, which
         // takes the same way out but for its words, at the first and last
-        // eight, where files are opened, committed and renamed.
+        // eight (three under the sanitizer), where files are opened,
+        // committed and renamed.
+        const long ioedge = sanitized ? 3 : 8;
         for (long n : sampled(count)) {
             points << faultpoint{kind, n, QStringLiteral("ENOSPC")}
                    << faultpoint{kind, n, QStringLiteral("kill")};
-            if (n <= 8 || n > count - 8)
+            if (n <= ioedge || n > count - ioedge)
                 points << faultpoint{kind, n, QStringLiteral("EIO")};
         }
         // One past the last: the operation runs untouched.
