@@ -128,8 +128,8 @@ int main(int argc, char *argv[])
         q.year = finals.at(day);
         q.category = QStringLiteral("General");
         q.difficulty = QStringLiteral("Easy");
-        q.question = QStringLiteral("Which ground held the final of the %1 World Cup?")
-                         .arg(finals.at(day));
+        q.question =
+            QStringLiteral("Which ground held the final of the %1 World Cup?").arg(finals.at(day));
         q.options = {QStringLiteral("Lord's"), QStringLiteral("Eden Gardens"),
                      QStringLiteral("Melbourne Cricket Ground"), QStringLiteral("The Oval")};
         q.correct = day;
@@ -231,7 +231,8 @@ int main(int argc, char *argv[])
     }
 
     // Restore from a Backup, once the quiz is on the record.
-    if (auto *summary = qobject_cast<myform *>(formlauncher::findopen(QStringLiteral("frmrepeatoptions"))))
+    if (auto *summary =
+            qobject_cast<myform *>(formlauncher::findopen(QStringLiteral("frmrepeatoptions"))))
         summary->release();
     settle();
     if (QWidget *restore = formlauncher::open(QStringLiteral("frmrestore"))) {

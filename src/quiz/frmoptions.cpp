@@ -298,6 +298,7 @@ void frmoptions::buildcontrols()
     h.setPixelSize(12);
     txtMsg->setFont(h);
     txtMsg->document()->setDocumentMargin(2);
+    txtMsg->setAccessibleName(QStringLiteral("Hint"));
     Showhint->setText(QStringLiteral("Hint"));
     txtHintMsg->setTextFormat(Qt::PlainText);
     Showhint->setGeometry(290, 402, 76, 28);

@@ -94,13 +94,16 @@ QString passedovertext(const report &r)
     QStringList said;
     const qsizetype n = r.unsoundbackups.size();
     if (n > 0 && r.frombackup())
-        said << (n == 1 ? QStringLiteral("A newer backup was damaged and was passed over.")
-                        : QStringLiteral("%1 newer backups were damaged and were passed over.")
-                              .arg(n));
+        said
+            << (n == 1
+                    ? QStringLiteral("A newer backup was damaged and was passed over.")
+                    : QStringLiteral("%1 newer backups were damaged and were passed over.").arg(n));
     else if (n > 0 && r.uncopiedbackups.isEmpty())
-        said << (n == 1 ? QStringLiteral("Its backup was damaged and could not be used.")
-                        : QStringLiteral("All %1 of its backups were damaged and could not be used.")
-                              .arg(n));
+        said << (n == 1   ? QStringLiteral("Its backup was damaged and could not be used.")
+                 : n == 2 ? QStringLiteral("Both its backups were damaged and could not be used.")
+                          : QStringLiteral("All %1 of its backups were damaged and could not be "
+                                           "used.")
+                                .arg(n));
     else if (n > 0)
         said << (n == 1 ? QStringLiteral("A backup was damaged and could not be used.")
                         : QStringLiteral("%1 backups were damaged and could not be used.").arg(n));

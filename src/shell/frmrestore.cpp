@@ -48,8 +48,8 @@ frmrestore::frmrestore(QWidget *parent) : myform(parent)
 
     grdBackups = new QTableWidget(0, 3, this);
     grdBackups->setObjectName(QStringLiteral("grdBackups"));
-    grdBackups->setHorizontalHeaderLabels({QStringLiteral("Made"), QStringLiteral("Own questions"),
-                                           QStringLiteral("Past quizzes")});
+    grdBackups->setHorizontalHeaderLabels(
+        {QStringLiteral("Made"), QStringLiteral("Own questions"), QStringLiteral("Past quizzes")});
     grdBackups->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdBackups->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -9,6 +9,7 @@
 #include "platform/pathresolver.h"
 #include "platform/randomsource.h"
 #include "platform/termsignal.h"
+#include "shell/accessiblenames.h"
 #include "shell/corvantisapp.h"
 #include "shell/datacheck.h"
 #include "shell/errlog.h"
@@ -128,8 +129,8 @@ bool carryon(const datacheck::report &check)
         const recovery::report back =
             recovery::atstart(session, check.result == datacheck::outcome::restored);
         if (check.result == datacheck::outcome::restored) {
-            const QString told = datacheck::restoredmessage(check, back.questions.added,
-                                                            back.progress.added);
+            const QString told =
+                datacheck::restoredmessage(check, back.questions.added, back.progress.added);
             if (!told.isEmpty())
                 messagebox::information(told);
         }
@@ -279,6 +280,7 @@ int set(int &argc, char **argv, const std::function<void()> &registerforms)
     // Step 5.
     swallowedkeys::install();
     helpkey::instance().install();
+    accessiblenames::install();
     window.setclosebox(false);
     window.showstatus(QStringLiteral("Powered by Brolmark"));
 

@@ -147,9 +147,8 @@ void removestaleparts(const QDir &dir)
     // By the clock, not by the moment the caller gives the copy: the files'
     // own times are the clock's.
     const QDateTime now = QDateTime::currentDateTime();
-    const QFileInfoList parts =
-        dir.entryInfoList({QLatin1Char('.') + prefix + QStringLiteral("*") + partsuffix},
-                          QDir::Files | QDir::Hidden);
+    const QFileInfoList parts = dir.entryInfoList(
+        {QLatin1Char('.') + prefix + QStringLiteral("*") + partsuffix}, QDir::Files | QDir::Hidden);
     for (const QFileInfo &part : parts)
         if (part.lastModified().secsTo(now) > stalepartseconds)
             QFile::remove(part.absoluteFilePath());
@@ -160,13 +159,13 @@ void removestaleparts(const QDir &dir)
 bool hasschema(const connection &c)
 {
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(c.db(), "SELECT lower(name) FROM sqlite_master WHERE type = 'table'",
-                           -1, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(c.db(), "SELECT lower(name) FROM sqlite_master WHERE type = 'table'", -1,
+                           &statement, nullptr) != SQLITE_OK)
         return false;
     QSet<QString> tables;
     while (sqlite3_step(statement) == SQLITE_ROW)
-        tables.insert(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+        tables.insert(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
     const bool done = sqlite3_errcode(c.db()) == SQLITE_DONE;
     sqlite3_finalize(statement);
     if (!done)
@@ -222,8 +221,8 @@ QDateTime takenfromname(const QString &filename)
 {
     if (!filename.startsWith(prefix) || !filename.endsWith(suffix))
         return {};
-    const QString stamp = filename.mid(prefix.size(), filename.size() - prefix.size() -
-                                                          suffix.size());
+    const QString stamp =
+        filename.mid(prefix.size(), filename.size() - prefix.size() - suffix.size());
     QDateTime taken = QDateTime::fromString(stamp, stampformat);
     if (!taken.isValid())
         return {};
@@ -243,8 +242,8 @@ info describe(const QString &path)
         return i;
     const std::optional<QString> own =
         c.first("SELECT count(*) FROM vocabbnk WHERE vocabid >= ?", ownquestions::firstownid, true);
-    const std::optional<QString> hasprogress = c.first(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'pastresult'");
+    const std::optional<QString> hasprogress =
+        c.first("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'pastresult'");
     if (!own || !hasprogress)
         return i;
     // A copy made before the record of progress existed holds no past quiz.
@@ -402,8 +401,7 @@ result take(const QDateTime &when, bool thenprune)
     while (QFileInfo::exists(dir.filePath(nameof(stamp))))
         stamp = stamp.addMSecs(1);
     const QString final = dir.filePath(nameof(stamp));
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(final).constData()) !=
-        0)
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(final).constData()) != 0)
         return fail(cause(errno));
     r.path = final;
     // The rename itself must reach the disk, or a power cut could lose the
@@ -467,9 +465,9 @@ std::optional<QString> moveaside(const QString &file, const QDateTime &when)
     if (!QFileInfo::exists(file))
         return QString();
     const QFileInfo info(file);
-    const QString base = info.dir().filePath(info.completeBaseName() +
-                                             QStringLiteral("-before-restore-") +
-                                             when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString base =
+        info.dir().filePath(info.completeBaseName() + QStringLiteral("-before-restore-") +
+                            when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
     QString target = base + QLatin1Char('.') + info.suffix();
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = base + QLatin1Char('-') + QString::number(n) + QLatin1Char('.') + info.suffix();
@@ -511,8 +509,8 @@ broughtback bringback(const QString &copy)
     };
     const auto questions = [](datasession &session) { return ownquestions::writemirror(session); };
     const auto record = [](datasession &session) { return progress::writemirror(session); };
-    for (const mirror &m : {mirror{ownquestions::mirrorfile(), questions},
-                            mirror{progress::mirrorfile(), record}}) {
+    for (const mirror &m :
+         {mirror{ownquestions::mirrorfile(), questions}, mirror{progress::mirrorfile(), record}}) {
         const std::optional<QString> aside = moveaside(m.file, now);
         if (!aside) {
             b.warnings << QStringLiteral("%1 could not be moved aside and still holds your data "

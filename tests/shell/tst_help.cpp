@@ -16,6 +16,7 @@
 #include "results/frmrepeatoptions.h"
 #include "results/registerforms.h"
 #include "selection/registerforms.h"
+#include "shell/accessiblenames.h"
 #include "shell/formlauncher.h"
 #include "shell/frmabout.h"
 #include "shell/frmchangeuser.h"
@@ -35,6 +36,7 @@
 #include "shell/remmenu.h"
 #include "shell/startup.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
@@ -130,6 +132,8 @@ private slots:
     void help_menu_opens_contents_requirements_and_licence_data();
     void help_menu_opens_contents_requirements_and_licence();
     void help_during_the_quiz_holds_its_countdown();
+    void every_control_of_every_form_has_a_name_and_a_description_data();
+    void every_control_of_every_form_has_a_name_and_a_description();
     void back_forward_and_search();
     void choosing_the_index_or_search_lets_the_user_type_data();
     void choosing_the_index_or_search_lets_the_user_type();
@@ -153,6 +157,7 @@ void tst_help::initTestCase()
 {
     shell::registerforms();
     helpkey::instance().install();
+    accessiblenames::install();
 }
 
 void tst_help::init()
@@ -717,6 +722,63 @@ void tst_help::without_a_usable_help_file_help_says_it_is_missing()
              qPrintable(mrec->messages().first().text));
     QVERIFY(user->isVisible());
     QCOMPARE(helpkey::instance().topic(), 24);
+}
+
+void tst_help::every_control_of_every_form_has_a_name_and_a_description_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char *form :
+         {"start screen", "sign-in", "change of user", "about box", "my progress",
+          "restore from a backup", "error dialog", "quiz criteria", "quiz", "question bank",
+          "question editor", "header and footer", "question list", "question count",
+          "results summary", "help window"})
+        QTest::newRow(form) << QString::fromLatin1(form);
+}
+
+void tst_help::every_control_of_every_form_has_a_name_and_a_description()
+{
+    QFETCH(QString, form);
+    startwindow();
+    QWidget *w = nullptr;
+    if (form == QLatin1String("help window")) {
+        w = frmhelp::open(9);
+    } else {
+        w = openform(form);
+        // A form that opened a preview of its own: the preview is the window.
+        if (!w || !w->isVisible())
+            if (!previews::open().isEmpty())
+                w = previews::open().last();
+    }
+    QVERIFY2(w, qPrintable(form));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QList<QWidget *> controls = w->findChildren<QWidget *>();
+    controls.prepend(w);
+    int walked = 0;
+    for (QWidget *c : std::as_const(controls)) {
+        if (c->focusPolicy() == Qt::NoFocus)
+            continue;
+        ++walked;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(c);
+        QVERIFY(iface);
+        const QString what = c->metaObject()->className() + QStringLiteral(" ") + c->objectName() +
+                             QStringLiteral(" in ") + form;
+        QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(),
+                 qPrintable(QStringLiteral("no name: ") + what));
+        // A tab bar has no description of its own: its tabs carry them.
+        QList<QAccessibleInterface *> described = {iface};
+        if (qobject_cast<QTabBar *>(c)) {
+            described.clear();
+            for (int i = 0; i < iface->childCount(); ++i)
+                described << iface->child(i);
+            QVERIFY(!described.isEmpty());
+        }
+        for (QAccessibleInterface *d : std::as_const(described))
+            QVERIFY2(!d->text(QAccessible::Description).trimmed().isEmpty(),
+                     qPrintable(QStringLiteral("no description: ") + what));
+    }
+    // The start screen's areas are reached by the menu and its keys.
+    if (form != QLatin1String("start screen"))
+        QVERIFY2(walked > 0, qPrintable(form));
 }
 
 QTEST_MAIN(tst_help)

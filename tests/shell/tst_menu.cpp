@@ -374,9 +374,9 @@ private:
     // The forms of later subsystems, as the menu sees them: names that open.
     static QStringList standins()
     {
-        return {QStringLiteral("frmtestselect"),  QStringLiteral("frmwordlist"),
-                QStringLiteral("frmrephead"),     QStringLiteral("frmhelp"),
-                QStringLiteral("vocabcount"),     QStringLiteral("frmprogress"),
+        return {QStringLiteral("frmtestselect"),   QStringLiteral("frmwordlist"),
+                QStringLiteral("frmrephead"),      QStringLiteral("frmhelp"),
+                QStringLiteral("vocabcount"),      QStringLiteral("frmprogress"),
                 QStringLiteral("frmquestionbank"), QStringLiteral("frmrestore")};
     }
 

@@ -138,13 +138,13 @@ void tst_backuptriggers::act(const QString &trigger)
     } else if (trigger == u"question bank import") {
         const QString file = questionsfile(mpf->file(QStringLiteral("club.tsv")), 2);
         frmquestionbank::setfilechooser([file](QWidget *, bool) { return file; });
-        auto *bank = qobject_cast<frmquestionbank *>(
-            formlauncher::open(QStringLiteral("frmquestionbank")));
+        auto *bank =
+            qobject_cast<frmquestionbank *>(formlauncher::open(QStringLiteral("frmquestionbank")));
         QVERIFY(bank);
         bank->importclick();
     } else if (trigger == u"question saved in the editor") {
-        auto *bank = qobject_cast<frmquestionbank *>(
-            formlauncher::open(QStringLiteral("frmquestionbank")));
+        auto *bank =
+            qobject_cast<frmquestionbank *>(formlauncher::open(QStringLiteral("frmquestionbank")));
         QVERIFY(bank);
         bank->newclick();
         auto *editor = bank->findChild<frmquestionedit *>();
@@ -161,8 +161,8 @@ void tst_backuptriggers::act(const QString &trigger)
         editor->findChild<QRadioButton *>(QStringLiteral("optCorrectA"))->click();
         editor->findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
     } else if (trigger == u"question deleted") {
-        auto *bank = qobject_cast<frmquestionbank *>(
-            formlauncher::open(QStringLiteral("frmquestionbank")));
+        auto *bank =
+            qobject_cast<frmquestionbank *>(formlauncher::open(QStringLiteral("frmquestionbank")));
         QVERIFY(bank);
         bank->selectid(mownid);
         QCOMPARE(bank->currentid(), mownid);

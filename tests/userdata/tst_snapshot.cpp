@@ -81,7 +81,7 @@ struct userfolder
         datasession session;
         quizdata::updateanswer(session, qid, 1, true, false, 10, 5);
         QVERIFY(progress::recordresult(session, qid, QStringLiteral("Anil"),
-                                      QDateTime(QDate(2026, 12, 20), QTime(10, int(qid))))
+                                       QDateTime(QDate(2026, 12, 20), QTime(10, int(qid))))
                     .added);
     }
 
@@ -137,7 +137,10 @@ void damage(const QString &path, const QString &how)
         bytes.clear();
     else if (how == u"random bytes")
         bytes = noise(bytes.size(), 7);
-    else if (how == u"deep page") {
+    else if (how == u"missing") {
+        QVERIFY(QFile::remove(path));
+        return;
+    } else if (how == u"deep page") {
         damagedeep(path);
         return;
     } else if (how == u"table missing") {
@@ -204,8 +207,8 @@ void tst_snapshot::copy_is_whole_sound_and_described()
     QCOMPARE(QFileInfo(snapshot::folder()).absolutePath(),
              QFileInfo(database::datafolder()).absolutePath());
     QCOMPARE(QFileInfo(r.path).absolutePath(), QFileInfo(snapshot::folder()).absoluteFilePath());
-    QCOMPARE(backupfiles(), QStringList({QStringLiteral(".ZentrelData-2-1.part"),
-                                         QFileInfo(r.path).fileName()}));
+    QCOMPARE(backupfiles(),
+             QStringList({QStringLiteral(".ZentrelData-2-1.part"), QFileInfo(r.path).fileName()}));
     QVERIFY(snapshot::sound(r.path));
     QCOMPARE(u.ownquestions(r.path), u.ownquestions(u.folder.dbpath()));
     QCOMPARE(u.pastresults(r.path), u.pastresults(u.folder.dbpath()));
@@ -302,10 +305,14 @@ void tst_snapshot::failed_copy_leaves_the_database_and_older_copies_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("said");
-    QTest::newRow("disk full") << "full" << "";
-    QTest::newRow("Backups is a file") << "notafolder" << "Not a directory.";
-    QTest::newRow("database damaged") << "damaged" << "The data is damaged.";
-    QTest::newRow("no database") << "missing" << "There is no database to copy.";
+    QTest::newRow("disk full") << "full"
+                               << "";
+    QTest::newRow("Backups is a file") << "notafolder"
+                                       << "Not a directory.";
+    QTest::newRow("database damaged") << "damaged"
+                                      << "The data is damaged.";
+    QTest::newRow("no database") << "missing"
+                                 << "There is no database to copy.";
 }
 
 void tst_snapshot::failed_copy_leaves_the_database_and_older_copies()
@@ -371,8 +378,12 @@ void tst_snapshot::damaged_database_comes_back_from_the_newest_sound_copy_data()
 {
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("newest");
-    QTest::newRow("table missing, newest sound") << "table missing" << "";
-    QTest::newRow("truncated, newest sound") << "truncated" << "";
+    QTest::newRow("table missing, newest sound") << "table missing"
+                                                 << "";
+    QTest::newRow("truncated, newest sound") << "truncated"
+                                             << "";
+    QTest::newRow("database gone, newest sound") << "missing"
+                                                 << "";
     QTest::newRow("newest truncated") << "truncated"
                                       << "truncated";
     QTest::newRow("newest zero bytes") << "random bytes"
@@ -419,8 +430,7 @@ void tst_snapshot::damaged_database_comes_back_from_the_newest_sound_copy()
     QCOMPARE(int(r.result), int(datacheck::outcome::restored));
     QVERIFY(r.frombackup());
     const QString db = u.folder.dbpath();
-    QCOMPARE(peek(db, QStringLiteral("PRAGMA integrity_check")).toString(),
-             QStringLiteral("ok"));
+    QCOMPARE(peek(db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     if (newest.isEmpty()) {
         QCOMPARE(r.backup.path, newer.path);
         QVERIFY(r.unsoundbackups.isEmpty());
@@ -533,9 +543,9 @@ void tst_snapshot::clean_copy_only_when_no_copy_is_sound()
     QCOMPARE(filebytes(u.folder.dbpath()), clean);
     QCOMPARE(datacheck::restoredmessage(r, 1, 0),
              QStringLiteral("The quiz data was damaged and has been restored from its clean "
-                            "copy.\nAll 2 of its backups were damaged and could not be used."));
+                            "copy.\nBoth its backups were damaged and could not be used."));
 
-    // Without a clean copy either, the Part's own message ends the program.
+    // Without a clean copy either, the data cannot be restored at all.
     damage(u.folder.dbpath(), QStringLiteral("table missing"));
     QVERIFY(QDir(u.folder.file(QStringLiteral("RESTOREDATA"))).removeRecursively());
     QCOMPARE(int(datacheck::checkandrestore(std::chrono::milliseconds(200)).result),
