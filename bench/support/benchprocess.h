@@ -19,4 +19,15 @@ pid_t start(const QString &folder, const QList<QByteArray> &extra);
 // Kills the program and returns its peak resident memory in MB.
 double killandpeak(pid_t pid);
 
+// Runs the program of `folder` with `args` to its end: how long it took,
+// its peak resident memory and its exit code.
+struct finished
+{
+    double ms = 0;
+    double peakmb = 0;
+    int code = -1;
+};
+finished run(const QString &folder, const QList<QByteArray> &args,
+             const QList<QByteArray> &extra = {});
+
 } // namespace benchprocess

@@ -101,11 +101,7 @@ void upperall(sqlite3_context *context, int, sqlite3_value **values)
 
 void addfunctions(QSqlDatabase db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
-    if (connection)
+    if (sqlite3 *connection = sqlitehandle(db.driver()))
         sqlite3_create_function_v2(connection, "upperall", 1,
                                    SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                    upperall, nullptr, nullptr, nullptr);
@@ -168,10 +164,21 @@ bool begin(QSqlDatabase db, QSqlError *error)
     return false;
 }
 
-trouble troubleof(const QSqlDatabase &db, const QSqlError &error)
+sqlite3 *sqlitehandle(const QSqlDriver *driver)
+{
+    if (!driver)
+        return nullptr;
+    const QVariant v = driver->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+namespace {
+
+trouble troubleon(sqlite3 *handle, const QSqlError &error)
 {
     int code = drivererror(error);
-    sqlite3 *handle = datasession::sqlitehandle(db);
     // A failed commit carries no number of the driver's: the connection
     // still holds it.
     if (code == genericdberror && handle)
@@ -179,10 +186,23 @@ trouble troubleof(const QSqlDatabase &db, const QSqlError &error)
     return sqlitetrouble(code, handle ? sqlite3_system_errno(handle) : 0);
 }
 
+} // namespace
+
+trouble troubleof(const QSqlDatabase &db, const QSqlError &error)
+{
+    return troubleon(datasession::sqlitehandle(db), error);
+}
+
 apperror dberror(const QSqlDatabase &db, const QSqlError &error, const QString &message,
                  std::source_location where)
 {
     return apperror(troubleof(db, error), message, drivererror(error), where);
+}
+
+apperror dberror(const QSqlQuery &query, const QString &message, std::source_location where)
+{
+    const QSqlError error = query.lastError();
+    return apperror(troubleon(sqlitehandle(query.driver()), error), message, drivererror(error), where);
 }
 
 void execute(QSqlDatabase db, const QString &sql, const QVariantList &params, const QString &where)

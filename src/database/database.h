@@ -4,11 +4,15 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <chrono>
 #include <source_location>
+
+class QSqlDriver;
+struct sqlite3;
 
 // The database container: one SQLite file in the program folder's Data.
 namespace database {
@@ -56,6 +60,12 @@ trouble troubleof(const QSqlDatabase &db, const QSqlError &error);
 // and the trouble behind it.
 apperror dberror(const QSqlDatabase &db, const QSqlError &error, const QString &message,
                  std::source_location where = std::source_location::current());
+// The same for a failed query, on its own connection.
+apperror dberror(const QSqlQuery &query, const QString &message,
+                 std::source_location where = std::source_location::current());
+
+// The SQLite handle behind a driver (Qt's own driver shares it), or null.
+sqlite3 *sqlitehandle(const QSqlDriver *driver);
 
 // A connection name that no other open session uses.
 QString uniqueconnection(const QString &prefix);

@@ -54,12 +54,7 @@ QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &pa
 // The connection's own SQLite handle, which Qt's driver shares.
 sqlite3 *handleof(const QSqlDatabase &db)
 {
-    if (!db.isOpen())
-        return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
+    return db.isOpen() ? database::sqlitehandle(db.driver()) : nullptr;
 }
 
 int bindvalue(sqlite3_stmt *st, int index, const QVariant &v)
@@ -222,6 +217,35 @@ void datasession::eachrow(const QString &sql, const QVariantList &params,
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         for (int c = 0; c < n; ++c)
             columns[c] = sqlite3_column_int64(raw, c);
+        row(columns.constData());
+    }
+    if (rc != SQLITE_DONE)
+        fail(handle, sql, where);
+}
+
+void datasession::eachtextrow(const QString &sql, const QVariantList &params,
+                              const std::function<void(const QString *columns)> &row,
+                              std::source_location where) const
+{
+    sqlite3 *handle = handleof(db());
+    if (!handle)
+        fail(handle, sql, where);
+    sqlite3_stmt *raw = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+        fail(handle, sql, where);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> st(raw, sqlite3_finalize);
+    for (int i = 0; i < params.size(); ++i)
+        if (bindvalue(raw, i + 1, params.at(i)) != SQLITE_OK)
+            fail(handle, sql, where);
+    const int n = sqlite3_column_count(raw);
+    QList<QString> columns(n);
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c) {
+            const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(raw, c));
+            columns[c] = QString::fromUtf8(chars, chars ? sqlite3_column_bytes(raw, c) : 0);
+        }
         row(columns.constData());
     }
     if (rc != SQLITE_DONE)

@@ -84,6 +84,14 @@ public:
                     const std::function<void(const QSqlQuery &record)> &row,
                     std::source_location where = std::source_location::current()) const;
 
+    // Runs a query and hands every row to `row` as texts (column 0 first),
+    // read straight from SQLite without a record or a variant per value: for
+    // results of many thousands of rows of texts. A null value is an empty
+    // text. Throws apperror when the statement fails.
+    void eachtextrow(const QString &sql, const QVariantList &params,
+                     const std::function<void(const QString *columns)> &row,
+                     std::source_location where = std::source_location::current()) const;
+
     // The SQLite handle behind an open connection, or null.
     static sqlite3 *sqlitehandle(const QSqlDatabase &db);
 

@@ -38,13 +38,11 @@ trouble sqlitetrouble(int code, int systemerrno)
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return trouble::readonly;
-    case SQLITE_CANTOPEN: {
-        // A file that cannot be opened is, short of a full disk, one the
-        // program may not open: a folder without write access refuses the
-        // journal.
-        const trouble t = errnotrouble(systemerrno);
-        return t == trouble::program ? trouble::readonly : t;
-    }
+    case SQLITE_CANTOPEN:
+        // The system's reason decides: a folder without write access that
+        // refuses the journal is read-only, a full disk is full; a folder
+        // in the place of the file is no trouble of the machine.
+        return errnotrouble(systemerrno);
     case SQLITE_IOERR: {
         const trouble t = errnotrouble(systemerrno);
         return t == trouble::program ? trouble::ioerror : t;

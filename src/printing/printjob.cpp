@@ -78,7 +78,11 @@ printjob::printjob(QObject *parent)
 {
     mwait = makewait();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    mcatch.emplace([this](const errorinfo &e) { fail(e.message); });
+    mcatch.emplace([this](const errorinfo &e) {
+        if (!mfailed)
+            mtrouble = e.kind;
+        fail(e.message);
+    });
 }
 
 printjob::~printjob()
@@ -229,8 +233,13 @@ void printjob::finish(bool quiet)
     // The catcher goes before the message, so that an error from here on
     // reaches the global handler again.
     mcatch.reset();
+    // The work tables are written into the program folder: a full disk or
+    // a read-only folder is named, so the user knows what to put right.
     if (mfailed && !quiet)
-        messagebox::stop(QStringLiteral("Error while printing."));
+        messagebox::stop(mtrouble == trouble::program
+                             ? QStringLiteral("Error while printing.")
+                             : QStringLiteral("Error while printing.\n") +
+                                   troublemessage(mtrouble));
 }
 
 } // namespace printing

@@ -101,6 +101,8 @@ private:
     std::optional<errlog::localhandler> mcatch;
     bool mfailed = false;
     QString mfailure;
+    // What stood in the way of the first failure, when the machine's.
+    trouble mtrouble = trouble::program;
     bool mended = false;
     int mpages = 0;
     std::unique_ptr<report> mreport;

@@ -1,5 +1,6 @@
 #include "printing/worktable.h"
 
+#include "database/database.h"
 #include "database/datasession.h"
 #include "platform/apperror.h"
 
@@ -28,10 +29,12 @@ QSqlDatabase openfile(const QString &connection, const QString &file)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(file);
     if (!db.open()) {
-        const QString why = db.lastError().text();
+        const apperror failed = database::dberror(
+            db, db.lastError(),
+            QStringLiteral("Cannot open the work table %1: %2").arg(file, db.lastError().text()));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection);
-        throw apperror(QStringLiteral("Cannot open the work table %1: %2").arg(file, why));
+        throw failed;
     }
     return db;
 }
@@ -48,8 +51,10 @@ void closeconnection(const QString &connection)
 
 void run(QSqlQuery &query, const QString &what)
 {
+    // A work table lives in the program folder: a full disk there is the
+    // machine's trouble, and named as such.
     if (!query.exec())
-        throw apperror(what + QStringLiteral(": ") + query.lastError().text());
+        throw database::dberror(query, what + QStringLiteral(": ") + query.lastError().text());
 }
 
 void run(QSqlDatabase &db, const QString &sql, const QString &what)
@@ -205,8 +210,9 @@ void writer::commit()
             run(db, QStringLiteral("DROP TABLE temp.appended"), what);
         }
         if (!db.commit())
-            throw apperror(QStringLiteral("Cannot store the work table %1: %2")
-                               .arg(mtable, db.lastError().text()));
+            throw database::dberror(db, db.lastError(),
+                                    QStringLiteral("Cannot store the work table %1: %2")
+                                        .arg(mtable, db.lastError().text()));
     }
     mdone = true;
     close();

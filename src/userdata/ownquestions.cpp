@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QSqlQuery>
+#include <QVarLengthArray>
 
 namespace ownquestions {
 
@@ -28,26 +29,42 @@ QString letter(int index)
 }
 
 // Two questions are the same when their texts and their options are, in any
-// order, without regard to case or the blanks around them.
-QString identity(const questionfile::record &q)
+// order, without regard to case or the blanks around them. They are told
+// apart by a number made from those texts, so that a bank of any size is
+// held in a set of numbers rather than of texts; 64 bits leave a clash
+// between two different questions out of reach for any bank a user has.
+constexpr size_t identityseed = 0x5eed1983;
+
+// The number of a text without regard to case or the blanks around it. Most
+// texts are plain ASCII, folded here without a copy; the same text folded
+// by Qt gives the same number.
+size_t foldedhash(QStringView text)
 {
-    QStringList options;
-    for (const QString &o : q.options)
-        options << o.trimmed().toCaseFolded();
-    options.sort();
-    return q.question.trimmed().toCaseFolded() + QChar(0x1f) + options.join(QChar(0x1f));
+    text = text.trimmed();
+    QVarLengthArray<char16_t, 256> folded(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80)
+            return qHash(text.toString().toCaseFolded(), identityseed);
+        folded[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+    return qHash(QStringView(folded.constData(), folded.size()), identityseed);
 }
 
-// The identity as a number, so that a bank of any size is held in a set of
-// numbers rather than of texts.
+quint64 identityhash(const QString &question, const QString *options)
+{
+    size_t h[4];
+    for (int i = 0; i < 4; ++i)
+        h[i] = foldedhash(options[i]);
+    std::sort(std::begin(h), std::end(h));
+    return qHashMulti(identityseed, foldedhash(question), h[0], h[1], h[2], h[3]);
+}
+
 quint64 identityhash(const questionfile::record &q)
 {
-    const QByteArray digest =
-        QCryptographicHash::hash(identity(q).toUtf8(), QCryptographicHash::Md5);
-    quint64 h = 0;
-    for (int i = 0; i < 8; ++i)
-        h = (h << 8) | quint8(digest.at(i));
-    return h;
+    const QString options[4] = {q.options.value(0), q.options.value(1), q.options.value(2),
+                                q.options.value(3)};
+    return identityhash(q.question, options);
 }
 
 QSet<QString> descriptions(datasession &session, const QString &sql)
@@ -67,10 +84,13 @@ QString selectquestions()
         "coalesce(d.diffilvdscr, '') AS difficulty, "
         "coalesce((SELECT usageexmpl FROM vocabusgex u WHERE u.vocabid = v.vocabid "
         "ORDER BY u.rowid LIMIT 1), '') AS hint, "
-        "coalesce((SELECT vocabatdes FROM vocabattr t JOIN attrtyp y ON y.attrtypid = t.attrtypid "
-        "WHERE t.vocabid = v.vocabid AND lower(y.attrtypdes) = 'team' LIMIT 1), '') AS team, "
-        "coalesce((SELECT vocabatdes FROM vocabattr t JOIN attrtyp y ON y.attrtypid = t.attrtypid "
-        "WHERE t.vocabid = v.vocabid AND lower(y.attrtypdes) = 'player' LIMIT 1), '') AS player "
+        // The kinds of attribute are looked up once for the whole query.
+        "coalesce((SELECT vocabatdes FROM vocabattr t WHERE t.vocabid = v.vocabid AND "
+        "t.attrtypid = (SELECT attrtypid FROM attrtyp WHERE lower(attrtypdes) = 'team') "
+        "LIMIT 1), '') AS team, "
+        "coalesce((SELECT vocabatdes FROM vocabattr t WHERE t.vocabid = v.vocabid AND "
+        "t.attrtypid = (SELECT attrtypid FROM attrtyp WHERE lower(attrtypdes) = 'player') "
+        "LIMIT 1), '') AS player "
         "FROM vocabbnk v LEFT JOIN agegroup a ON a.agegrpid = v.agegrpid "
         "LEFT JOIN speechprt s ON s.pospeechid = v.pospeechid "
         "LEFT JOIN difflvl d ON d.diffilvid = v.diffilvid ");
@@ -82,43 +102,39 @@ const char *const questioncolumns[] = {
     "biscorrect", "ciscorrect", "discorrect", "meaning", "filepath", "entrydate", "year",
     "category",   "difficulty", "hint",       "team",    "player"};
 
-template <typename Value> questionfile::record fromvalues(Value value)
+// A question from the columns of selectquestions(), `column(i)` giving the
+// text of column i.
+template <typename Column> questionfile::record fromcolumns(Column column)
 {
-    auto text = [&](const char *field) { return value(field).toString().trimmed(); };
-
+    auto text = [&](int i) { return column(i).trimmed(); };
     questionfile::record q;
-    q.vocabid = value("vocabid").toLongLong();
-    q.year = text("year");
-    q.category = text("category");
-    q.difficulty = text("difficulty");
-    q.question = text("vocabulary");
-    q.options = {text("optiona"), text("optionb"), text("optionc"), text("optiond")};
-    const char *flags[] = {"aiscorrect", "biscorrect", "ciscorrect", "discorrect"};
+    q.vocabid = column(0).toLongLong();
+    q.question = text(1);
+    q.options = {text(2), text(3), text(4), text(5)};
     for (int i = 0; i < 4; ++i)
-        if (value(flags[i]).toInt() != 0 && q.correct < 0)
+        if (column(6 + i).toInt() != 0 && q.correct < 0)
             q.correct = i;
-    q.meaning = text("meaning");
-    q.hint = text("hint");
-    q.team = text("team");
-    q.player = text("player");
-    q.filepath = text("filepath");
-    q.entrydate = text("entrydate");
+    q.meaning = text(10);
+    q.filepath = text(11);
+    q.entrydate = text(12);
+    q.year = text(13);
+    q.category = text(14);
+    q.difficulty = text(15);
+    q.hint = text(16);
+    q.team = text(17);
+    q.player = text(18);
     return q;
 }
 
 questionfile::record fromrow(const QVariantMap &row)
 {
-    return fromvalues([&](const char *field) { return row.value(QLatin1String(field)); });
+    return fromcolumns(
+        [&](int i) { return row.value(QLatin1String(questioncolumns[i])).toString(); });
 }
 
-questionfile::record fromquery(const QSqlQuery &query)
+questionfile::record fromtexts(const QString *columns)
 {
-    return fromvalues([&](const char *field) {
-        for (int i = 0; i < int(std::size(questioncolumns)); ++i)
-            if (qstrcmp(questioncolumns[i], field) == 0)
-                return query.value(i);
-        return QVariant();
-    });
+    return fromcolumns([&](int i) { return columns[i]; });
 }
 
 void removerows(datasession &session, qint64 vocabid)
@@ -384,17 +400,13 @@ outcome save(datasession &session, questionfile::record q)
         o = o.trimmed();
     // As on import, a question already in the bank is not stored a second
     // time: a copy saved unchanged would be drawn twice into one quiz.
-    const QString same = identity(q);
+    const quint64 same = identityhash(q);
     bool twice = false;
-    session.eachrecord(QStringLiteral("SELECT vocabid, vocabulary, optiona, optionb, optionc, "
-                                      "optiond FROM vocabbnk WHERE vocabid <> ?"),
-                       {q.vocabid}, [&](const QSqlQuery &row) {
-                           questionfile::record other;
-                           other.question = row.value(1).toString();
-                           other.options = {row.value(2).toString(), row.value(3).toString(),
-                                            row.value(4).toString(), row.value(5).toString()};
-                           twice = twice || identity(other) == same;
-                       });
+    session.eachtextrow(QStringLiteral("SELECT vocabulary, optiona, optionb, optionc, optiond "
+                                       "FROM vocabbnk WHERE vocabid <> ?"),
+                        {q.vocabid}, [&](const QString *row) {
+                            twice = twice || identityhash(row[0], row + 1) == same;
+                        });
     if (twice) {
         out.message = QStringLiteral("The same question, with the same options, is already in "
                                      "the bank. Change the question or its options first.");
@@ -451,6 +463,8 @@ void enderrors(importreport &report, int passed)
 // How often a long import says how far it has come.
 constexpr int progressevery = 2048;
 
+QString appendmirror(datasession &session, qint64 first, qint64 last);
+
 } // namespace
 
 importreport importfile(datasession &session, const QString &path, const progressreport &progress)
@@ -469,21 +483,29 @@ importreport importfile(datasession &session, const QString &path, const progres
         return report;
     }
     int passed = 0;
+    qint64 firstadded = 0;
+    qint64 lastadded = 0;
     try {
         intransaction(session, [&] {
             // The bank's questions are known by a number made from their
             // texts, read a row at a time.
             QSet<quint64> known;
-            session.eachrecord(
+            session.eachtextrow(
                 QStringLiteral("SELECT vocabulary, optiona, optionb, optionc, optiond FROM "
                                "vocabbnk"),
-                {}, [&](const QSqlQuery &row) {
-                    questionfile::record q;
-                    q.question = row.value(0).toString();
-                    q.options = {row.value(1).toString(), row.value(2).toString(),
-                                 row.value(3).toString(), row.value(4).toString()};
-                    known.insert(identityhash(q));
-                });
+                {}, [&](const QString *row) { known.insert(identityhash(row[0], row + 1)); });
+            // The keyword index takes the new questions in one statement at
+            // the end instead of a row at a time through its trigger, which
+            // costs several times as much; the trigger is put back as the
+            // database holds it, in the same transaction, so that nothing of
+            // this is seen unless all of it is.
+            const QString trigger =
+                session
+                    .value(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
+                                          "AND name = 'vocabsearch_insert'"))
+                    .toString();
+            if (!trigger.isEmpty())
+                session.exec(QStringLiteral("DROP TRIGGER vocabsearch_insert"));
             qint64 next = 0;
             questionfile::inserter into(session.db());
             questionfile::record q;
@@ -513,6 +535,9 @@ importreport importfile(datasession &session, const QString &path, const progres
                 // those after it follow on.
                 q.vocabid = next == 0 ? newnumber(session) : next + 1;
                 next = q.vocabid;
+                if (firstadded == 0)
+                    firstadded = q.vocabid;
+                lastadded = q.vocabid;
                 if (q.entrydate.isEmpty())
                     q.entrydate = QDate::currentDate().toString(Qt::ISODate);
                 into.insert(q, QStringLiteral("line %1").arg(q.line));
@@ -528,6 +553,16 @@ importreport importfile(datasession &session, const QString &path, const progres
                 session.exec(QStringLiteral("UPDATE nxtval SET curval = max(curval, ?) WHERE "
                                             "tablename = ?"),
                              {next - firstownid, counter});
+            if (!trigger.isEmpty()) {
+                if (next > 0)
+                    session.exec(QStringLiteral("INSERT INTO vocabsearch (rowid, vocabulary, "
+                                                "optiona, optionb, optionc, optiond) SELECT "
+                                                "vocabid, vocabulary, optiona, optionb, optionc, "
+                                                "optiond FROM vocabbnk WHERE vocabid BETWEEN ? "
+                                                "AND ?"),
+                                 {firstadded, lastadded});
+                session.exec(trigger);
+            }
         });
     } catch (const apperror &e) {
         mirror::unmarkchange(mirrorfile());
@@ -542,13 +577,26 @@ importreport importfile(datasession &session, const QString &path, const progres
         mirror::unmarkchange(mirrorfile());
         return report;
     }
-    report.failure = writemirror(session);
+    report.failure = appendmirror(session, firstadded, lastadded);
     if (report.failure.isEmpty())
         mirror::unmarkchange(mirrorfile());
     return report;
 }
 
 namespace {
+
+// Adds every question that `where` selects to `out`, a row at a time.
+int addquestions(datasession &session, tsvfile::writer &out, const QString &where,
+                 const QVariantList &params)
+{
+    int n = 0;
+    session.eachtextrow(selectquestions() + where + QStringLiteral(" ORDER BY v.vocabid"), params,
+                        [&](const QString *row) {
+                            if (out.add(questionfile::fields(fromtexts(row))))
+                                ++n;
+                        });
+    return n;
+}
 
 // Writes every question that `where` selects to `path`, a row at a time.
 bool writequestions(datasession &session, const QString &path, const QString &where,
@@ -558,11 +606,7 @@ bool writequestions(datasession &session, const QString &path, const QString &wh
     int n = 0;
     bool ok = out.open() && out.add(questionfile::columns());
     if (ok)
-        session.eachrecord(selectquestions() + where + QStringLiteral(" ORDER BY v.vocabid"),
-                           params, [&](const QSqlQuery &row) {
-                               if (out.add(questionfile::fields(fromquery(row))))
-                                   ++n;
-                           });
+        n = addquestions(session, out, where, params);
     ok = ok && out.commit();
     if (count)
         *count = n;
@@ -577,6 +621,40 @@ bool exportfile(datasession &session, const QString &path, int *count, QString *
 {
     return writequestions(session, path, QString(), {}, count, cause);
 }
+
+namespace {
+
+// Adds the questions numbered `first` to `last`, just stored, to the mirror:
+// every line of the file as it is, then theirs, written whole to a new file
+// that replaces it. An import into a large bank then costs what its own
+// lines cost, not a rewrite of the bank.
+QString appendmirror(datasession &session, qint64 first, qint64 last)
+{
+    QFile in(mirrorfile());
+    if (!QFileInfo(mirrorfile()).isFile() || in.size() == 0 || !in.open(QIODevice::ReadOnly))
+        return writemirror(session);
+    tsvfile::writer out(mirrorfile());
+    bool ok = out.open();
+    QByteArray block;
+    char end = '\n';
+    while (ok && !(block = in.read(1 << 16)).isEmpty()) {
+        ok = out.addbytes(block);
+        end = block.back();
+    }
+    if (in.error() != QFileDevice::NoError)
+        return writemirror(session);
+    // A file cut short in its last line keeps that line to itself.
+    if (ok && end != '\n' && end != '\r')
+        ok = out.addbytes("\n");
+    if (ok)
+        addquestions(session, out, QStringLiteral("WHERE v.vocabid BETWEEN ? AND ?"),
+                     {first, last});
+    if (ok && out.commit())
+        return {};
+    return QStringLiteral("%1 cannot be written. %2").arg(mirrorname(), out.cause());
+}
+
+} // namespace
 
 QString writemirror(datasession &session, const QSet<qint64> &removed)
 {

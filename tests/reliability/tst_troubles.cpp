@@ -7,6 +7,8 @@
 #include "database/questionfile.h"
 #include "platform/apperror.h"
 #include "platform/folderlock.h"
+#include "printing/printjob.h"
+#include "printing/worktable.h"
 #include "questionbank/commandline.h"
 #include "userdata/ownquestions.h"
 #include "selection/bank.h"
@@ -189,6 +191,7 @@ private slots:
     void troubles_are_told_and_faults_of_the_program_end_it_data();
     void troubles_are_told_and_faults_of_the_program_end_it();
     void the_program_waits_its_turn_while_a_command_works_on_its_folder();
+    void a_printout_on_a_full_disk_names_it();
     void the_criteria_file_is_replaced_only_by_a_whole_one();
     void an_error_log_that_cannot_be_written_loses_no_report();
     void a_half_written_report_is_taken_back_from_the_log();
@@ -596,6 +599,28 @@ void tst_troubles::the_program_waits_its_turn_while_a_command_works_on_its_folde
                          QString(datacheck::busymessage()).replace(QLatin1Char('\n'),
                                                                     QStringLiteral("\\n"))});
     QCOMPARE(filebytes(mfolder->dbpath()), before);
+}
+
+void tst_troubles::a_printout_on_a_full_disk_names_it()
+{
+    // The printouts build their work tables in the program folder.
+    worktable::table rows;
+    rows.fields = {QStringLiteral("vocabulary")};
+    for (int i = 0; i < 500; ++i)
+        rows.rows << QVariantMap{{QStringLiteral("vocabulary"),
+                                  QStringLiteral("A question of some length, number %1").arg(i)}};
+    auto *job = new printing::printjob;
+    bool stepped = true;
+    {
+        fulldisk disk(4096);
+        stepped = job->step([&] { worktable::write(QStringLiteral("tprint"), rows); });
+    }
+    QVERIFY(!stepped);
+    job->end();
+    QCOMPARE(mmessages->texts().size(), 1);
+    const QString told = mmessages->texts().first();
+    QVERIFY2(told.startsWith(QStringLiteral("Error while printing.\nThe disk is full.")),
+             qPrintable(told));
 }
 
 void tst_troubles::the_criteria_file_is_replaced_only_by_a_whole_one()

@@ -5,6 +5,7 @@
 #include "selection/questionsetbuilder.h"
 #include "shell/datacheck.h"
 #include "shell/quitcleanup.h"
+#include "support/filebytes.h"
 #include "support/programfolder.h"
 #include "userdata/ownquestions.h"
 
@@ -474,6 +475,30 @@ void tst_ownquestions::large_file_imports_whole()
     QCOMPARE(report.added, 10000);
     QCOMPARE(own(), 10000);
     QCOMPARE(questionfile::read(ownquestions::mirrorfile()).records.size(), 10000);
+    // The keyword index holds every one of them, as if each had come in by
+    // itself, and takes the next question as ever.
+    selection::searchcriteria bytext;
+    bytext.terms = selection::parsekeywords(QStringLiteral("9876"));
+    QCOMPARE(selection::findcandidates(s, bytext).size(), 1);
+    QCOMPARE(s.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                    "AND name = 'vocabsearch_insert'"))
+                 .toInt(),
+             1);
+    s.exec(QStringLiteral("INSERT INTO vocabsearch (vocabsearch) VALUES ('integrity-check')"));
+    const ownquestions::outcome next = ownquestions::save(s, sample());
+    QVERIFY(next.ok);
+    bytext.terms = selection::parsekeywords(QStringLiteral("Fletcher"));
+    QCOMPARE(selection::findcandidates(s, bytext), QList<qint64>{next.vocabid});
+    // A second file goes on after the first, in the mirror as in the bank.
+    QString more = header();
+    for (int i = 0; i < 3; ++i)
+        more += line("", QStringLiteral("Another question number %1?").arg(i));
+    const QByteArray before = filebytes(ownquestions::mirrorfile());
+    QCOMPARE(ownquestions::importfile(s, writefile(QStringLiteral("more.tsv"), more.toUtf8()))
+                 .added,
+             3);
+    QVERIFY(filebytes(ownquestions::mirrorfile()).startsWith(before));
+    QCOMPARE(questionfile::read(ownquestions::mirrorfile()).records.size(), 10004);
 }
 
 void tst_ownquestions::export_then_import_elsewhere_gives_the_same_questions()
