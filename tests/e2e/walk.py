@@ -16,6 +16,7 @@ or under xvfb-run:
 import argparse
 import contextlib
 import os
+import re
 import select
 import shutil
 import sqlite3
@@ -227,8 +228,13 @@ class Program:
         before = grab(box)
         self.keys(criteria, "Return")
         wait_for("the quiz to be stored", lambda: self.counter("TESTQUE") == quizzes + 1, 10)
-        if not os.path.exists(os.path.join(self.folder, "testcri.txt")):
-            raise Failure("starting a quiz wrote no criteria file")
+        # The criteria file is written after the quiz is stored: it may come
+        # a moment later.
+        try:
+            wait_for("the criteria file", lambda: os.path.exists(
+                os.path.join(self.folder, "testcri.txt")), 10)
+        except Failure:
+            raise Failure("starting a quiz wrote no criteria file") from None
         # The greeting stands on the criteria form until the quiz form opens.
         self.changed(box, before, 5, "the greeting on the criteria form")
         self.shoot("greeting", criteria)
@@ -453,9 +459,11 @@ def environment(home):
     os.makedirs(runtime, mode=0o700)
     env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "QT_"))}
     env.update(HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               QT_QPA_PLATFORM="xcb", LANG="C.UTF-8", LC_ALL="C.UTF-8",
-               QT_LOGGING_RULES="qt.multimedia*=false")
+               QT_QPA_PLATFORM="xcb", LANG="C.UTF-8", LC_ALL="C.UTF-8")
     return env
+
+
+UNACTIONABLE = re.compile(r"PulseAudio|No audio device|qt\.multimedia|XDG_RUNTIME_DIR")
 
 
 def check_quiz_tables_empty(program):
@@ -481,6 +489,13 @@ def walking(command, folder, env, shots, work):
         program.stop()
         log.close()
         report_log(logpath)
+    # A machine without a sound server is an ordinary one: the program plays
+    # on in silence and says nothing of it (Qt's logging rules are left as a
+    # user has them, unset).
+    with open(logpath, encoding="utf-8", errors="replace") as f:
+        noise = [line.strip() for line in f if UNACTIONABLE.search(line)]
+    if noise:
+        raise Failure("the program warned of what a user cannot act on: " + "; ".join(noise[:5]))
 
 
 def check_after_exit(program, files_before, quizzes_before, quizzes_taken):

@@ -227,19 +227,9 @@ void tst_damageddata::unwritable_data_folder_ends_the_program_and_keeps_what_it_
     program.setenv(QStringLiteral("XDG_RUNTIME_DIR"), d.folder.file(QStringLiteral("runtime")));
     program.setenv(QStringLiteral("HOME"), d.folder.path());
     if (!command.isEmpty()) {
-        // That user may not reach the build folder (a clone in root's home,
-        // mode 700): the program's own shared libraries, when the build has
-        // them, go beside the copy of the program it runs.
-        const QDir built(QStringLiteral(CORVANTIS_LIBRARY_DIR));
-        const QStringList libraries =
-            built.entryList({QStringLiteral("libcorvantis_*.so*")}, QDir::Files);
-        for (const QString &library : libraries) {
-            const QString copy = d.folder.file(library);
-            QVERIFY(QFile::copy(built.filePath(library), copy));
-            QVERIFY(QFile::setPermissions(copy, QFileDevice::Permissions(0x7555)));
-        }
-        if (!libraries.isEmpty())
-            program.setenv(QStringLiteral("LD_LIBRARY_PATH"), d.folder.path());
+        // That user may not reach the build folder (a clone in root's home).
+        if (const QString libraries = d.folder.installlibraries(); !libraries.isEmpty())
+            program.setenv(QStringLiteral("LD_LIBRARY_PATH"), libraries);
         program.mprocess.setArguments(command.mid(1) + QStringList{program.mprocess.program()});
         program.mprocess.setProgram(command.first());
     }

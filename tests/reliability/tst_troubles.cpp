@@ -396,6 +396,8 @@ void tst_troubles::a_read_only_folder_is_named_so_and_export_still_works()
     if (setpriv.isEmpty())
         QSKIP("setpriv is needed to run the program without root");
     const QString exe = mfolder->installexecutable();
+    // That user may not reach the build folder (a clone in root's home).
+    const QString libraries = mfolder->installlibraries();
     const QString in = writequestions(*mfolder, 2);
     QTemporaryDir outdir;
     QVERIFY(::chown(QFile::encodeName(outdir.path()).constData(), 65534, 65534) == 0);
@@ -416,6 +418,8 @@ void tst_troubles::a_read_only_folder_is_named_so_and_export_still_works()
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), outdir.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        if (!libraries.isEmpty())
+            env.insert(QStringLiteral("LD_LIBRARY_PATH"), libraries);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(outdir.path());
         p.start(setpriv, QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),

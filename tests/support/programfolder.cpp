@@ -46,6 +46,20 @@ QString programfolder::installexecutable() const
     return exe;
 }
 
+QString programfolder::installlibraries() const
+{
+    const QDir built(QStringLiteral(CORVANTIS_LIBRARY_DIR));
+    const QStringList libraries =
+        built.entryList({QStringLiteral("libcorvantis_*.so*")}, QDir::Files);
+    for (const QString &library : libraries) {
+        const QString copy = file(library);
+        if (!QFile::exists(copy) && !QFile::copy(built.filePath(library), copy))
+            qFatal("cannot copy the program's libraries");
+        QFile::setPermissions(copy, QFileDevice::Permissions(0x7555));
+    }
+    return libraries.isEmpty() ? QString() : path();
+}
+
 QString programfolder::builtprogramdir()
 {
     return QStringLiteral(CORVANTIS_PROGRAM_DIR);

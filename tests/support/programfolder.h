@@ -51,6 +51,12 @@ public:
     // Copies the built executable into the folder (once) and returns its
     // path, so that a child process runs from this folder as its own.
     QString installexecutable() const;
+    // Copies the program's own shared libraries, when the build makes them
+    // shared (the sanitizer build), into the folder and returns the folder
+    // for LD_LIBRARY_PATH; "" when the program has none. A test that runs
+    // the program as another user needs them where that user can read them:
+    // the build folder may lie in a home of mode 700.
+    QString installlibraries() const;
 
     static QString sourcedir();
     static QString builtprogramdir();
