@@ -53,7 +53,8 @@ public:
 
     void operator()(qint64 done, qint64 total)
     {
-        if (total <= 0)
+        // A short file is read before anyone would look; a log is spared it.
+        if (total <= 0 || (!mterminal && total < (4 << 20)))
             return;
         const int percent = int(100 * done / total);
         // Without a terminal a line each tenth, so that a log stays short.
