@@ -29,9 +29,9 @@ enum code {
     usage = 2,
     baddata = 3,
     badfile = 4,
-    // Not stored or not written for a trouble of the machine: the data in
-    // use by another program past the wait, a full disk, a read-only folder
-    // or data, a disk error.
+    // Not stored or not written for a trouble of the machine met on the
+    // way: the data held by another program past the wait, a full disk, a
+    // read-only folder or data, a disk error.
     notkept = 5,
     // The program or another command works with the same program folder.
     inuse = 6,
@@ -149,7 +149,7 @@ int work(bool importing, const QString &file, QTextStream &out, QTextStream &err
         break;
     case datacheck::outcome::busy:
         err << datacheck::busymessage() << Qt::endl;
-        return notkept;
+        return baddata;
     case datacheck::outcome::denied:
         // Sound data that may not be written is no damaged data, and an
         // export only reads it.
