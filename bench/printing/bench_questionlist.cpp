@@ -1,9 +1,9 @@
-// The question list "All" of the Print menu over a bank of 10,000 questions
-// (and the others asked for): the work table, the counting run that gives
-// the page count, the first page as the preview draws it, and the whole PDF,
-// with the pages per second of the PDF.
+// The question list "All" of the Print menu over banks of 1,000, 10,000 and
+// 100,000 questions (or the sizes asked for): the work table, the counting
+// run that gives the page count, the first page as the preview draws it, and
+// the whole PDF, with the pages per second of the PDF.
 //
-//   bench_questionlist [--sizes 10000] [--runs 5]
+//   bench_questionlist [--sizes 1000,10000,100000] [--runs 5]
 #include "benchbank.h"
 #include "measure.h"
 
@@ -59,8 +59,8 @@ void benchsize(int questions, int runs)
         p.scale(96.0 / printing::report::dpi, 96.0 / printing::report::dpi);
         r.paintpage(p, 0);
     });
-    measure::row(QStringLiteral("first preview page, from the request"), questions, first,
-                 QStringLiteral("at most 1,000 ms at 10,000"));
+    measure::atmost(QStringLiteral("first preview page, from the request"), questions, first, 1000,
+                    QStringLiteral("at most 1,000 ms"));
     double pdfonly = 0;
     const double whole = measure::medianms(runs, [&] {
         questionlist::buildwordlist(s, questionlist::arrangement::alphabet);
@@ -71,8 +71,11 @@ void benchsize(int questions, int runs)
         r.writepdf(out.filePath(QStringLiteral("list.pdf")));
         pdfonly = double(t.nsecsElapsed()) / 1e6;
     });
-    measure::row(QStringLiteral("whole PDF, from the request"), questions, whole,
-                 QStringLiteral("at most 5,000 ms at 10,000"));
+    // Five seconds up to 10,000 questions, ten for the thousands of pages
+    // of 100,000.
+    const double pdfgoal = questions > 10000 ? 10000 : 5000;
+    measure::atmost(QStringLiteral("whole PDF, from the request"), questions, whole, pdfgoal,
+                    QStringLiteral("at most %L1 ms").arg(pdfgoal, 0, 'f', 0));
     measure::note(QStringLiteral("PDF writing alone: %1 pages in %2 ms, %3 pages per second; the "
                                  "file is %4 MB")
                       .arg(pages)
@@ -80,6 +83,11 @@ void benchsize(int questions, int runs)
                       .arg(pdfonly > 0 ? pages / (pdfonly / 1000) : 0, 0, 'f', 0)
                       .arg(double(QFileInfo(out.filePath(QStringLiteral("list.pdf"))).size()) / 1e6,
                            0, 'f', 1));
+    const double rate = pdfonly > 0 ? pages / (pdfonly / 1000) : 0;
+    measure::check(rate >= 1000, QStringLiteral("PDF writing, %1 questions: %2 pages per second, "
+                                                "goal at least 1,000")
+                                     .arg(questions)
+                                     .arg(rate, 0, 'f', 0));
 }
 
 } // namespace
@@ -87,7 +95,7 @@ void benchsize(int questions, int runs)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QList<int> sizes = {1000, 10000};
+    QList<int> sizes = {1000, 10000, 100000};
     int runs = 5;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
@@ -102,5 +110,5 @@ int main(int argc, char **argv)
     measure::note(QStringLiteral("medians of %1 runs each").arg(runs));
     for (const int size : sizes)
         benchsize(size, runs);
-    return 0;
+    return measure::verdict();
 }

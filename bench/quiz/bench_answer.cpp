@@ -105,8 +105,8 @@ int main(int argc, char **argv)
     measure::header("answer key press to marked options, offscreen");
     measure::row(QStringLiteral("median of %1 presses").arg(times.size()), questions,
                  measure::median(times));
-    measure::row(QStringLiteral("slowest of %1 presses").arg(times.size()), questions,
-                 times.isEmpty() ? 0 : times.last(), QStringLiteral("at most 16 ms"));
+    measure::atmost(QStringLiteral("slowest of %1 presses").arg(times.size()), questions,
+                    times.isEmpty() ? 0 : times.last(), 16, QStringLiteral("at most 16 ms"));
     delete form;
-    return 0;
+    return measure::verdict();
 }

@@ -101,10 +101,11 @@ void benchsize(int questions, int runs)
             peak << s.peakmb;
         }
         const QString how = cached ? QStringLiteral("cached") : QStringLiteral("not cached");
-        measure::row(QStringLiteral("first window (splash), ") + how, questions,
-                     measure::median(splash), QStringLiteral("at most 100 ms"));
-        measure::row(QStringLiteral("start to sign-in dialog, ") + how, questions,
-                     measure::median(signin), QStringLiteral("4,000 ms of splash + at most 100"));
+        measure::atmost(QStringLiteral("first window (splash), ") + how, questions,
+                        measure::median(splash), 100, QStringLiteral("at most 100 ms"));
+        measure::atmost(QStringLiteral("start to sign-in dialog, ") + how, questions,
+                        measure::median(signin), 4100,
+                        QStringLiteral("4,000 ms of splash + at most 100"));
         std::sort(peak.begin(), peak.end());
         measure::note(QStringLiteral("peak resident memory, start to sign-in, %1: median %2 MB, "
                                      "highest %3 MB (goal at most 90 MB through a quiz)")
@@ -134,5 +135,5 @@ int main(int argc, char **argv)
     measure::note(QStringLiteral("medians of %1 starts each").arg(runs));
     for (const int size : sizes)
         benchsize(size, runs);
-    return 0;
+    return measure::verdict();
 }

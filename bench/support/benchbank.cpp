@@ -36,6 +36,15 @@ void fill(programfolder &folder, int questions)
     const QString connection = database::uniqueconnection(QStringLiteral("benchbank"));
     {
         QSqlDatabase db = database::open(connection, folder.dbpath());
+        // Copies are numbered in steps of 2,500, so that 250,000 questions
+        // stay below the user's own numbers (a bank of the shipped ones is
+        // not the user's); the shipped numbers have to fit below the step.
+        {
+            QSqlQuery top(db);
+            if (!top.exec(QStringLiteral("SELECT max(vocabid) FROM vocabbnk")) || !top.next() ||
+                top.value(0).toLongLong() >= 2500)
+                qFatal("bench bank: the shipped questions are numbered beyond 2,500");
+        }
         run(db, QStringLiteral("BEGIN"));
         run(db, QStringLiteral("CREATE TEMP TABLE shipped AS SELECT * FROM vocabbnk"));
         // Enough copies for the largest bank; each copy k turns the options
@@ -61,7 +70,7 @@ void fill(programfolder &folder, int questions)
                 "optionb, optionc, optiond, aiscorrect, biscorrect, ciscorrect, discorrect, "
                 "ltestapr, agegrpid, diffilvid, infosrcid, pospeechid, subjectid, vocabtypid, "
                 "langtypid, entrydate, pronunciat, origin, filepath) "
-                "SELECT c.n * 10000 + s.vocabid, s.vocabulary || ' (' || c.n || ')', "
+                "SELECT c.n * 2500 + s.vocabid, s.vocabulary || ' (' || c.n || ')', "
                 "s.shortmeaning, s.meaning, ") +
                 options.join(QStringLiteral(", ")) + QStringLiteral(", ") +
                 flags.join(QStringLiteral(", ")) +
@@ -73,12 +82,12 @@ void fill(programfolder &folder, int questions)
             {questions});
         run(db, QStringLiteral(
                     "INSERT INTO vocabusgex (vocabid, usageexmpl) SELECT v.vocabid, u.usageexmpl "
-                    "FROM vocabbnk v JOIN vocabusgex u ON u.vocabid = v.vocabid % 10000 "
-                    "WHERE v.vocabid >= 10000"));
+                    "FROM vocabbnk v JOIN vocabusgex u ON u.vocabid = v.vocabid % 2500 "
+                    "WHERE v.vocabid >= 2500"));
         run(db, QStringLiteral(
                     "INSERT INTO vocabattr (vocabid, attrtypid, vocabatdes) SELECT v.vocabid, "
                     "a.attrtypid, a.vocabatdes FROM vocabbnk v JOIN vocabattr a ON a.vocabid = "
-                    "v.vocabid % 10000 WHERE v.vocabid >= 10000"));
+                    "v.vocabid % 2500 WHERE v.vocabid >= 2500"));
         run(db, QStringLiteral("COMMIT"));
         run(db, QStringLiteral("DROP TABLE temp.shipped"));
         run(db, QStringLiteral("DROP TABLE temp.copies"));

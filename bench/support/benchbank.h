@@ -5,9 +5,10 @@
 class programfolder;
 
 // Question banks of any size for the benchmarks, made from the shipped
-// questions: copy k of a question gets the number k*10000 plus its own, its
-// question text ends in "(k)" and its options are turned round by k places,
-// so no two copies read alike. Hints and attributes are copied with their
+// questions: copy k of a question gets the number k*2500 plus its own (below
+// the user's own numbers up to 250,000 questions), its question text ends in
+// "(k)" and its options are turned round by k places, so no two copies read
+// alike. Hints and attributes are copied with their
 // questions. Everything goes in one transaction, and the keyword index is
 // kept by its triggers as at run time, then merged.
 namespace benchbank {

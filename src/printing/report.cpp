@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <map>
 #include <vector>
@@ -1877,32 +1878,104 @@ void report::render(QPagedPaintDevice &device, int first, int last) const
 
 void report::writepdf(const QString &file) const
 {
+    pdfjob job(*this, file);
+    while (job.step(std::numeric_limits<int>::max()))
+        ;
+    job.finish();
+}
+
+struct report::pdfjob::state
+{
+    const report &r;
     // The PDF is written beside the file it replaces and takes its place
     // only once it is whole: a full disk or a failed page leaves the file
     // that was there as it was.
-    wholefile out(file);
-    const QString shown = QDir::toNativeSeparators(out.target());
-    auto refused = [&] {
+    wholefile out;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+    int next = 1;
+    bool open = true;
+
+    state(const report &report, const QString &file) : r(report), out(file) {}
+
+    apperror refused()
+    {
         return apperror(out.kind(),
                         QStringLiteral("The PDF file %1 could not be written: %2")
-                            .arg(shown, out.troublewords()),
+                            .arg(QDir::toNativeSeparators(out.target()), out.troublewords()),
                         1);
-    };
-    if (!out.open())
-        throw refused();
-    {
-        QPdfWriter writer(&out);
-        writer.setResolution(int(dpi));
-        writer.setCreator(QStringLiteral("Corvantis"));
-        writer.setTitle(d->variables.value(QStringLiteral("caption"), d->name));
-        render(writer);
     }
+};
+
+report::pdfjob::pdfjob(const report &r, const QString &file)
+    : m(std::make_unique<state>(r, file))
+{
+    if (!r.d->laidout)
+        throw apperror(QStringLiteral("Report %1 was drawn before it was laid out").arg(r.d->name));
+    if (!m->out.open())
+        throw m->refused();
+    m->writer = std::make_unique<QPdfWriter>(&m->out);
+    m->writer->setResolution(int(dpi));
+    m->writer->setCreator(QStringLiteral("Corvantis"));
+    m->writer->setTitle(r.d->variables.value(QStringLiteral("caption"), r.d->name));
+    m->writer->setPageLayout(r.pagelayout());
+    if (!m->painter.begin(m->writer.get())) {
+        cancel();
+        throw apperror(QStringLiteral("Cannot start printing the report %1").arg(r.d->name));
+    }
+}
+
+report::pdfjob::~pdfjob()
+{
+    if (m->open)
+        cancel();
+}
+
+int report::pdfjob::pages() const
+{
+    return m->r.d->count;
+}
+
+int report::pdfjob::written() const
+{
+    return m->next - 1;
+}
+
+bool report::pdfjob::step(int pages)
+{
+    const double scale = m->writer->logicalDpiX() / dpi;
+    const double yscale = m->writer->logicalDpiY() / dpi;
+    for (int k = 0; k < pages && m->next <= this->pages(); ++k, ++m->next) {
+        if (m->next > 1)
+            m->writer->newPage();
+        m->painter.save();
+        m->painter.scale(scale, yscale);
+        m->r.d->paint(m->painter, m->next - 1);
+        m->painter.restore();
+    }
+    return m->next <= this->pages();
+}
+
+void report::pdfjob::finish()
+{
+    m->painter.end();
+    m->writer.reset();
+    m->open = false;
     // A writer that could not start writes nothing at all; an empty file
     // is no PDF.
-    if (out.kind() == trouble::program && out.written() == 0)
-        out.fail(ENODATA);
-    if (!out.commit())
-        throw refused();
+    if (m->out.kind() == trouble::program && m->out.written() == 0)
+        m->out.fail(ENODATA);
+    if (!m->out.commit())
+        throw m->refused();
+}
+
+void report::pdfjob::cancel()
+{
+    if (m->painter.isActive())
+        m->painter.end();
+    m->writer.reset();
+    m->out.cancel();
+    m->open = false;
 }
 
 } // namespace printing

@@ -104,6 +104,34 @@ public:
     // Writes the whole report as a PDF file; throws apperror on failure.
     void writepdf(const QString &file) const;
 
+    // A PDF written a few pages at a time, so that thousands of pages can
+    // show how far they are and be stopped between two steps. The file takes
+    // its place only when finish() has written it whole; a job cancelled or
+    // gone before that leaves the file that was there as it was, and nothing
+    // beside it. The report must stay as it is while the job runs. Throws
+    // apperror as writepdf does.
+    class pdfjob
+    {
+    public:
+        pdfjob(const report &r, const QString &file);
+        ~pdfjob();
+        pdfjob(const pdfjob &) = delete;
+        pdfjob &operator=(const pdfjob &) = delete;
+
+        int pages() const;
+        int written() const;
+        // Writes up to `pages` more pages; false when every page is written.
+        bool step(int pages);
+        // Ends the file and puts it in place; every page must be written.
+        void finish();
+        // Drops what was written.
+        void cancel();
+
+    private:
+        struct state;
+        std::unique_ptr<state> m;
+    };
+
     struct impl;
 
 private:

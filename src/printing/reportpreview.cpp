@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -15,11 +16,13 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -414,6 +417,10 @@ void reportpreview::updatecontrols()
     for (const char *name : {"cmdnext", "cmdlast"})
         if (auto *b = findChild<QToolButton *>(QLatin1String(name)))
             b->setEnabled(mcurrent < pagecount());
+    // One PDF at a time, and no printing beside it.
+    for (const char *name : {"cmdprint", "cmdpdf"})
+        if (auto *b = findChild<QToolButton *>(QLatin1String(name)))
+            b->setEnabled(!mpdf);
 }
 
 void reportpreview::fail(const QString &why)
@@ -471,7 +478,7 @@ void reportpreview::askpdf()
     dialog->setDirectory(QDir::homePath());
     dialog->selectFile(mcaption + QStringLiteral(".pdf"));
     connect(dialog, &QFileDialog::fileSelected, this,
-            [this](const QString &file) { exportpdf(file); });
+            [this](const QString &file) { startpdf(file); });
     dialog->open();
 }
 
@@ -493,6 +500,103 @@ bool reportpreview::exportpdf(const QString &file)
         fail(QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+void reportpreview::startpdf(const QString &file)
+{
+    if (mpdf)
+        return;
+    if (pagecount() <= pdfatonce) {
+        exportpdf(file);
+        return;
+    }
+    mpdfexisted = QFileInfo::exists(file);
+    mpdffile = file;
+    try {
+        mpdf = std::make_unique<report::pdfjob>(mreport, file);
+    } catch (const apperror &e) {
+        messagebox::stop(e.message(), this);
+        return;
+    }
+    mpdfprogress = new QProgressDialog(
+        QStringLiteral("Writing %1...").arg(QFileInfo(file).fileName()), QStringLiteral("Cancel"),
+        0, pagecount(), this);
+    mpdfprogress->setObjectName(QStringLiteral("pdfprogress"));
+    mpdfprogress->setWindowTitle(QStringLiteral("Export to PDF"));
+    // Not modal: a modal one would run the events itself at each step.
+    mpdfprogress->setWindowModality(Qt::NonModal);
+    mpdfprogress->setAutoClose(false);
+    mpdfprogress->setAutoReset(false);
+    mpdfprogress->setMinimumDuration(0);
+    mpdfprogress->setValue(0);
+    connect(mpdfprogress, &QProgressDialog::canceled, this, &reportpreview::cancelpdf);
+    mpdfprogress->show();
+    if (!mpdftimer) {
+        mpdftimer = new QTimer(this);
+        mpdftimer->setSingleShot(true);
+        mpdftimer->setInterval(0);
+        connect(mpdftimer, &QTimer::timeout, this, [this] { pdfstep(); });
+    }
+    mpdftimer->start();
+    updatecontrols();
+}
+
+bool reportpreview::pdfstep(int pages)
+{
+    if (!mpdf)
+        return false;
+    // A tenth of a second of pages at a time: the window answers between.
+    QElapsedTimer t;
+    t.start();
+    bool more = true;
+    try {
+        if (pages > 0)
+            more = mpdf->step(pages);
+        else
+            while (more && t.elapsed() < 100)
+                more = mpdf->step(1);
+        if (mpdfprogress)
+            mpdfprogress->setValue(mpdf->written());
+        if (more) {
+            mpdftimer->start();
+            return true;
+        }
+        mpdf->finish();
+    } catch (const apperror &e) {
+        QString text = e.message();
+        if (mpdfexisted)
+            text += QStringLiteral("\nThe file that was there is kept as it was.");
+        endpdf();
+        messagebox::stop(text, this);
+        return false;
+    } catch (const std::exception &e) {
+        endpdf();
+        fail(QString::fromUtf8(e.what()));
+        return false;
+    }
+    endpdf();
+    return false;
+}
+
+void reportpreview::cancelpdf()
+{
+    if (mpdf)
+        mpdf->cancel();
+    endpdf();
+}
+
+void reportpreview::endpdf()
+{
+    if (mpdftimer)
+        mpdftimer->stop();
+    mpdf.reset();
+    if (mpdfprogress) {
+        mpdfprogress->disconnect(this);
+        mpdfprogress->hide();
+        mpdfprogress->deleteLater();
+        mpdfprogress = nullptr;
+    }
+    updatecontrols();
 }
 
 void reportpreview::keyPressEvent(QKeyEvent *event)
@@ -532,6 +636,8 @@ void reportpreview::keyPressEvent(QKeyEvent *event)
 
 void reportpreview::closeEvent(QCloseEvent *event)
 {
+    // A PDF still being written when the preview goes is dropped whole.
+    cancelpdf();
     QWidget::closeEvent(event);
     if (!mclosed) {
         mclosed = true;

@@ -10,6 +10,8 @@
 class QComboBox;
 class QLabel;
 class QPrinter;
+class QProgressDialog;
+class QTimer;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
@@ -55,11 +57,23 @@ public:
     void print();
     // Draws pages first..last (0: to the end) on `printer`.
     void printto(QPrinter &printer, int first = 1, int last = 0);
-    // Export to PDF: a file dialog, then exportpdf().
+    // Export to PDF: a file dialog, then startpdf().
     void askpdf();
     // Writes the PDF; a failure is told at once, naming the file, and leaves
     // the file that was there as it was.
     bool exportpdf(const QString &file);
+    // Export to PDF as the user asks for it: a report of a few pages at
+    // once (exportpdf), a longer one a few pages at each turn of the event
+    // loop, with a progress window ("pdfprogress") whose Cancel stops it and
+    // leaves no file behind. pdfstep() is the step timer's work: it writes
+    // pages for a tenth of a second (or `pages` of them) and says whether
+    // more remain.
+    void startpdf(const QString &file);
+    bool pdfstep(int pages = 0);
+    void cancelpdf();
+    bool writingpdf() const { return mpdf != nullptr; }
+    // Reports of more pages than this are written in steps.
+    static constexpr int pdfatonce = 40;
 
     // Places the window on the main window (or the screen without one).
     void place();
@@ -97,6 +111,12 @@ private:
     QScrollArea *mscroll = nullptr;
     pageview *mview = nullptr;
     std::unique_ptr<QPrinter> mprinter;
+    std::unique_ptr<report::pdfjob> mpdf;
+    QString mpdffile;
+    bool mpdfexisted = false;
+    QProgressDialog *mpdfprogress = nullptr;
+    QTimer *mpdftimer = nullptr;
+    void endpdf();
 };
 
 } // namespace printing

@@ -29,9 +29,9 @@ enum code {
     usage = 2,
     baddata = 3,
     badfile = 4,
-    // Not stored or not written for a trouble of the machine: the data in
-    // use by another program past the wait, a full disk, a read-only folder
-    // or data, a disk error.
+    // Not stored or not written for a trouble of the machine met on the
+    // way: the data held by another program past the wait, a full disk, a
+    // read-only folder or data, a disk error.
     notkept = 5,
     // The program or another command works with the same program folder.
     inuse = 6,
@@ -53,7 +53,8 @@ public:
 
     void operator()(qint64 done, qint64 total)
     {
-        if (total <= 0)
+        // A short file is read before anyone would look; a log is spared it.
+        if (total <= 0 || (!mterminal && total < (4 << 20)))
             return;
         const int percent = int(100 * done / total);
         // Without a terminal a line each tenth, so that a log stays short.
@@ -148,7 +149,7 @@ int work(bool importing, const QString &file, QTextStream &out, QTextStream &err
         break;
     case datacheck::outcome::busy:
         err << datacheck::busymessage() << Qt::endl;
-        return notkept;
+        return baddata;
     case datacheck::outcome::denied:
         // Sound data that may not be written is no damaged data, and an
         // export only reads it.

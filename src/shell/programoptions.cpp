@@ -38,11 +38,15 @@ QString usagetext(const QString &name)
                           "  --help         shows this text\n"
                           "  --version      shows the program's version\n"
                           "\n"
-                          "Exit codes: 0 done, 2 wrong usage, 3 the data cannot be read or is in "
-                          "use,\n"
-                          "4 FILE cannot be read, written or holds a bad line, 5 the questions "
-                          "could not\n"
-                          "be stored (a full disk, a folder that cannot be written). See %1(1).")
+                          "Exit codes: 0 done, 1 an unexpected error, 2 wrong usage, 3 the data "
+                          "cannot be\n"
+                          "read or is in use, 4 FILE cannot be read, written or holds a bad line, "
+                          "5 nothing\n"
+                          "could be stored or read (a full disk, a folder that cannot be written, "
+                          "data held\n"
+                          "past the wait), 6 the program or another command works with the same "
+                          "folder.\n"
+                          "See %1(1).")
         .arg(name);
 }
 

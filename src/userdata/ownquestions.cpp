@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVarLengthArray>
 
@@ -382,6 +383,59 @@ outcome change(datasession &session, const QList<qint64> &removed, const QString
 
 } // namespace
 
+// The keyword index, brought up to date for a long run of new questions in
+// one statement at the end instead of a row at a time through its trigger,
+// which costs several times as much. The trigger is taken off for the run
+// and put back as the database holds it, in the same transaction, so that
+// nothing of this is seen unless all of it is.
+class bulkindex
+{
+public:
+    explicit bulkindex(datasession &session) : msession(session)
+    {
+        mtrigger = session
+                       .value(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = "
+                                             "'trigger' AND name = 'vocabsearch_insert'"))
+                       .toString();
+        if (mtrigger.isEmpty())
+            return;
+        session.exec(QStringLiteral("DROP TRIGGER vocabsearch_insert"));
+        session.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS bulkindexed (vocabid "
+                                    "INTEGER PRIMARY KEY)"));
+        session.exec(QStringLiteral("DELETE FROM temp.bulkindexed"));
+        madd = QSqlQuery(session.db());
+        madd.prepare(QStringLiteral("INSERT OR IGNORE INTO temp.bulkindexed VALUES (?)"));
+    }
+
+    // A question just stored, for the index.
+    void added(qint64 vocabid)
+    {
+        if (mtrigger.isEmpty())
+            return;
+        madd.bindValue(0, vocabid);
+        if (!madd.exec())
+            throw apperror(madd.lastError().text(), drivererror(madd.lastError()));
+    }
+
+    // The questions stored into the index, and its trigger back.
+    void finish()
+    {
+        if (mtrigger.isEmpty())
+            return;
+        msession.exec(QStringLiteral(
+            "INSERT INTO vocabsearch (rowid, vocabulary, optiona, optionb, optionc, optiond) "
+            "SELECT v.vocabid, v.vocabulary, v.optiona, v.optionb, v.optionc, v.optiond FROM "
+            "vocabbnk v JOIN temp.bulkindexed b ON b.vocabid = v.vocabid"));
+        msession.exec(QStringLiteral("DELETE FROM temp.bulkindexed"));
+        msession.exec(mtrigger);
+    }
+
+private:
+    datasession &msession;
+    QString mtrigger;
+    QSqlQuery madd;
+};
+
 outcome save(datasession &session, questionfile::record q)
 {
     outcome out;
@@ -494,18 +548,7 @@ importreport importfile(datasession &session, const QString &path, const progres
                 QStringLiteral("SELECT vocabulary, optiona, optionb, optionc, optiond FROM "
                                "vocabbnk"),
                 {}, [&](const QString *row) { known.insert(identityhash(row[0], row + 1)); });
-            // The keyword index takes the new questions in one statement at
-            // the end instead of a row at a time through its trigger, which
-            // costs several times as much; the trigger is put back as the
-            // database holds it, in the same transaction, so that nothing of
-            // this is seen unless all of it is.
-            const QString trigger =
-                session
-                    .value(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
-                                          "AND name = 'vocabsearch_insert'"))
-                    .toString();
-            if (!trigger.isEmpty())
-                session.exec(QStringLiteral("DROP TRIGGER vocabsearch_insert"));
+            bulkindex index(session);
             qint64 next = 0;
             questionfile::inserter into(session.db());
             questionfile::record q;
@@ -541,6 +584,7 @@ importreport importfile(datasession &session, const QString &path, const progres
                 if (q.entrydate.isEmpty())
                     q.entrydate = QDate::currentDate().toString(Qt::ISODate);
                 into.insert(q, QStringLiteral("line %1").arg(q.line));
+                index.added(q.vocabid);
                 ++report.added;
             }
             if (!file.fileerrors().isEmpty())
@@ -553,16 +597,7 @@ importreport importfile(datasession &session, const QString &path, const progres
                 session.exec(QStringLiteral("UPDATE nxtval SET curval = max(curval, ?) WHERE "
                                             "tablename = ?"),
                              {next - firstownid, counter});
-            if (!trigger.isEmpty()) {
-                if (next > 0)
-                    session.exec(QStringLiteral("INSERT INTO vocabsearch (rowid, vocabulary, "
-                                                "optiona, optionb, optionc, optiond) SELECT "
-                                                "vocabid, vocabulary, optiona, optionb, optionc, "
-                                                "optiond FROM vocabbnk WHERE vocabid BETWEEN ? "
-                                                "AND ?"),
-                                 {firstadded, lastadded});
-                session.exec(trigger);
-            }
+            index.finish();
         });
     } catch (const apperror &e) {
         mirror::unmarkchange(mirrorfile());
@@ -703,6 +738,7 @@ importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
     QSet<qint64> fromfile;
     try {
         intransaction(session, [&] {
+            bulkindex index(session);
             questionfile::inserter into(session.db());
             // Questions whose number is taken (by another question of the
             // file) get new numbers once every kept number is known.
@@ -717,6 +753,7 @@ importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
                     if (replace)
                         removerows(session, q.vocabid);
                     into.insert(q, QStringLiteral("line %1").arg(q.line));
+                    index.added(q.vocabid);
                     session.exec(QStringLiteral("RELEASE oneline"));
                     ++report.added;
                 } catch (const apperror &e) {
@@ -772,6 +809,7 @@ importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
                 r.vocabid = newnumber(session);
                 store(r);
             }
+            index.finish();
             // Numbers kept from the file must not be handed out again.
             if (top > 0)
                 session.exec(

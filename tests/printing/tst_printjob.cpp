@@ -26,6 +26,10 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -57,6 +61,8 @@ private slots:
     void every_way_out_removes_the_wait_message_data();
     void every_way_out_removes_the_wait_message();
     void export_and_print_write_the_previewed_pages();
+    void long_export_shows_its_progress_and_can_be_stopped_data();
+    void long_export_shows_its_progress_and_can_be_stopped();
     void failed_export_says_so_at_once_and_keeps_the_old_file_data();
     void failed_export_says_so_at_once_and_keeps_the_old_file();
     void print_asks_for_the_printer_or_a_pdf_file_data();
@@ -372,6 +378,88 @@ void tst_printjob::every_way_out_removes_the_wait_message()
     errlog::report(errorinfo{1, QStringLiteral("after the printout"), {}, {}, 0});
     QCOMPARE(outside.errors(), 1);
     QCOMPARE(mmessages->texts().contains(QStringLiteral("Error while printing.")), message);
+}
+
+void tst_printjob::long_export_shows_its_progress_and_can_be_stopped_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("older");
+    QTest::newRow("written to the end") << QStringLiteral("end") << false;
+    QTest::newRow("written to the end over an older file") << QStringLiteral("end") << true;
+    QTest::newRow("cancelled") << QStringLiteral("cancel") << false;
+    QTest::newRow("cancelled over an older file") << QStringLiteral("cancel") << true;
+    QTest::newRow("preview closed while writing") << QStringLiteral("close") << true;
+}
+
+void tst_printjob::long_export_shows_its_progress_and_can_be_stopped()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, older);
+    writeitems(3000);
+    auto *job = new printjob;
+    job->preview(itemsrequest());
+    reportpreview *preview = job->window();
+    QVERIFY(preview);
+    const int pages = preview->pagecount();
+    QVERIFY2(pages > reportpreview::pdfatonce, qPrintable(QString::number(pages)));
+    const QString file = mfolder->file(QStringLiteral("long.pdf"));
+    const QByteArray was = "%PDF-1.4 an older export, whole\n%%EOF\n";
+    if (older) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(was);
+    }
+    const QStringList before = QDir(mfolder->path()).entryList(QDir::Files | QDir::Hidden);
+
+    preview->startpdf(file);
+    QVERIFY(preview->writingpdf());
+    auto *progress = preview->findChild<QProgressDialog *>(QStringLiteral("pdfprogress"));
+    QVERIFY(progress);
+    QVERIFY(progress->isVisible());
+    QCOMPARE(progress->maximum(), pages);
+    QCOMPARE(progress->value(), 0);
+    // No second export or a print beside it.
+    QVERIFY(!preview->findChild<QToolButton *>(QStringLiteral("cmdpdf"))->isEnabled());
+    QVERIFY(!preview->findChild<QToolButton *>(QStringLiteral("cmdprint"))->isEnabled());
+    // A step writes some pages and tells how far it is; nothing is in the
+    // file's place until the last page is written.
+    QVERIFY(preview->pdfstep(5));
+    QCOMPARE(progress->value(), 5);
+    if (!qEnvironmentVariableIsEmpty("CORVANTIS_SCREENSHOTS"))
+        progress->grab().save(qEnvironmentVariable("CORVANTIS_SCREENSHOTS") +
+                              QStringLiteral("/pdfprogress.png"));
+    QCOMPARE(QFileInfo::exists(file), older);
+    if (older)
+        QCOMPARE(filebytes(file), was);
+
+    if (how == QLatin1String("end")) {
+        while (preview->pdfstep())
+            QVERIFY(progress->value() < pages);
+        QVERIFY(!preview->writingpdf());
+        QCOMPARE(pdftext::pages(file).size(), pages);
+        QVERIFY(mmessages->texts().isEmpty());
+        QVERIFY(preview->findChild<QToolButton *>(QStringLiteral("cmdpdf"))->isEnabled());
+    } else {
+        if (how == QLatin1String("cancel"))
+            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        else
+            preview->close();
+        QVERIFY(!preview->writingpdf());
+        QVERIFY(!preview->pdfstep());
+        // The file that was there is as it was, and nothing half-written is
+        // left beside it.
+        QCOMPARE(QFileInfo::exists(file), older);
+        if (older)
+            QCOMPARE(filebytes(file), was);
+        QCOMPARE(QDir(mfolder->path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+    QPointer<reportpreview> still(preview);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (still) {
+        QVERIFY(!still->findChild<QProgressDialog *>(QStringLiteral("pdfprogress")));
+        still->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 void tst_printjob::export_and_print_write_the_previewed_pages()

@@ -300,10 +300,10 @@ void tst_troubles::the_command_line_ends_with_a_message_and_its_own_code_data()
         << "--import" << int(holder::writing) << false << 5
         << "The quiz data is in use by another program.";
     QTest::newRow("import with the data held whole")
-        << "--import" << int(holder::exclusive) << false << 5
+        << "--import" << int(holder::exclusive) << false << 3
         << "The quiz data is in use by another program.";
     QTest::newRow("export with the data held whole")
-        << "--export" << int(holder::exclusive) << false << 5
+        << "--export" << int(holder::exclusive) << false << 3
         << "The quiz data is in use by another program.";
     QTest::newRow("export beside a writer reads on") << "--export" << int(holder::writing) << false
                                                     << 0 << "";

@@ -5,6 +5,7 @@
 #include "database/datasession.h"
 #include "database/tsvfile.h"
 #include "results/quizrecords.h"
+#include "selection/keywordsearch.h"
 #include "shell/datacheck.h"
 #include "support/filebytes.h"
 #include "support/programfolder.h"
@@ -200,10 +201,20 @@ void tst_recovery::every_good_line_of_the_questions_comes_back()
         QVERIFY2(said.contains(QStringLiteral("line %1").arg(badlines.first())), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("MyQuestions-kept-1.tsv")), qPrintable(said));
     }
-    // Each question is back as the file has it.
+    // Each question is back as the file has it, and the keyword search
+    // finds it as it finds every question.
     if (back.contains(1))
         QCOMPARE(ownquestions::question(s, ownquestions::firstownid + 1).question,
                  QStringLiteral("Own question 1?"));
+    selection::searchcriteria bytext;
+    bytext.terms = selection::parsekeywords(QStringLiteral("Own question"));
+    QList<qint64> found;
+    for (const qint64 id : selection::findcandidates(s, bytext))
+        if (ownquestions::isown(id))
+            found << id;
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, expected);
+    s.exec(QStringLiteral("INSERT INTO vocabsearch (vocabsearch) VALUES ('integrity-check')"));
 }
 
 void tst_recovery::past_results_with_empty_fields_come_back_data()
