@@ -30,6 +30,16 @@ QHash<QString, qint64> lookup(QSqlDatabase db, const QString &table, const QStri
 
 QStringList columns()
 {
+    return {QStringLiteral("number"),     QStringLiteral("world cup"),   QStringLiteral("category"),
+            QStringLiteral("difficulty"), QStringLiteral("question"),    QStringLiteral("option a"),
+            QStringLiteral("option b"),   QStringLiteral("option c"),    QStringLiteral("option d"),
+            QStringLiteral("answer"),     QStringLiteral("explanation"), QStringLiteral("hint"),
+            QStringLiteral("team"),       QStringLiteral("player"),      QStringLiteral("picture"),
+            QStringLiteral("entry date"), QStringLiteral("source")};
+}
+
+QStringList oldcolumns()
+{
     return {QStringLiteral("vocabid"),    QStringLiteral("year"),     QStringLiteral("category"),
             QStringLiteral("difficulty"), QStringLiteral("question"), QStringLiteral("optiona"),
             QStringLiteral("optionb"),    QStringLiteral("optionc"),  QStringLiteral("optiond"),
@@ -67,6 +77,14 @@ void reader::readheader(bool strictorder)
     }
     mheader = first.fields;
     const QStringList expected = columns();
+    // Files written before the header said its columns in plain words still
+    // read: each old name stands for the word that took its place.
+    const QStringList old = oldcolumns();
+    for (QString &name : mheader) {
+        const int at = int(old.indexOf(name.trimmed().toLower()));
+        if (at >= 0)
+            name = expected.at(at);
+    }
     for (const QString &problem : tsvfile::headerproblems(mheader, expected))
         mfileerrors << QStringLiteral("line %1: %2").arg(first.line).arg(problem);
     // The header position of each expected column.
@@ -77,7 +95,7 @@ void reader::readheader(bool strictorder)
     if ((strictorder && !inorder) || mat.contains(-1))
         mfileerrors << QStringLiteral("line %1: the header must name the columns %2")
                            .arg(first.line)
-                           .arg(expected.join(QLatin1Char(' ')));
+                           .arg(expected.join(QStringLiteral(", ")));
 }
 
 bool reader::next(record &q, QString &error)
@@ -88,8 +106,8 @@ bool reader::next(record &q, QString &error)
     tsvfile::row r;
     if (!mcut.next(r)) {
         if (mcut.failed())
-            mfileerrors << QStringLiteral("%1: cannot be read to its end")
-                               .arg(QFileInfo(mpath).fileName());
+            mfileerrors
+                << QStringLiteral("%1: cannot be read to its end").arg(QFileInfo(mpath).fileName());
         return false;
     }
     if (!r.problem.isEmpty()) {
@@ -110,7 +128,7 @@ bool reader::next(record &q, QString &error)
     bool isnumber = true;
     q.vocabid = id.isEmpty() ? 0 : id.toLongLong(&isnumber);
     if (!isnumber || q.vocabid < 0) {
-        error = QStringLiteral("line %1: vocabid must be a whole number").arg(r.line);
+        error = QStringLiteral("line %1: number must be a whole number").arg(r.line);
         return true;
     }
     q.year = field(1);
@@ -121,7 +139,7 @@ bool reader::next(record &q, QString &error)
     const QString correct = field(9).toUpper();
     q.correct = correct.size() == 1 ? int(QStringLiteral("ABCD").indexOf(correct)) : -1;
     if (q.correct < 0) {
-        error = QStringLiteral("line %1: correct must be A, B, C or D").arg(r.line);
+        error = QStringLiteral("line %1: answer must be A, B, C or D").arg(r.line);
         return true;
     }
     q.meaning = field(10);
@@ -220,12 +238,12 @@ inserter::inserter(QSqlDatabase db)
                          QStringLiteral("attrtypdes"))),
       mquestion(db), mhint(db), mattribute(db)
 {
-    mquestion.prepare(QStringLiteral(
-        "INSERT INTO vocabbnk (vocabid, vocabulary, shortmeaning, meaning, "
-        "optiona, optionb, optionc, optiond, aiscorrect, biscorrect, "
-        "ciscorrect, discorrect, agegrpid, diffilvid, pospeechid, entrydate, "
-        "filepath, infosrcid, subjectid, vocabtypid, langtypid) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, 1, 1)"));
+    mquestion.prepare(
+        QStringLiteral("INSERT INTO vocabbnk (vocabid, vocabulary, shortmeaning, meaning, "
+                       "optiona, optionb, optionc, optiond, aiscorrect, biscorrect, "
+                       "ciscorrect, discorrect, agegrpid, diffilvid, pospeechid, entrydate, "
+                       "filepath, infosrcid, subjectid, vocabtypid, langtypid) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, 1, 1)"));
     mhint.prepare(QStringLiteral("INSERT INTO vocabusgex (vocabid, usageexmpl) VALUES (?, ?)"));
     mattribute.prepare(
         QStringLiteral("INSERT INTO vocabattr (vocabid, attrtypid, vocabatdes) VALUES (?, ?, ?)"));

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
-#include <QSqlQuery>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -37,8 +37,10 @@ struct record
     bool operator==(const record &) const = default;
 };
 
-// The column names of the header, in order.
+// The column names of the header, in order, in plain words.
 QStringList columns();
+// The names the header used before, which a file may still use instead.
+QStringList oldcolumns();
 
 struct parsed
 {

@@ -115,9 +115,12 @@ frmquestionbank::frmquestionbank(QWidget *parent) : myform(parent)
         named(new mycommandbutton(QStringLiteral("&Import..."), this), QStringLiteral("cmdImport"));
     cmdExport =
         named(new mycommandbutton(QStringLiteral("E&xport..."), this), QStringLiteral("cmdExport"));
+    cmdBlank = named(new mycommandbutton(QStringLiteral("Save a &Blank Question File..."), this),
+                     QStringLiteral("cmdBlank"));
     cmdClose =
         named(new mycommandbutton(QStringLiteral("Close"), this), QStringLiteral("cmdClose"));
-    for (mycommandbutton *b : {cmdNew, cmdEdit, cmdCopy, cmdDelete, cmdImport, cmdExport, cmdClose})
+    for (mycommandbutton *b :
+         {cmdNew, cmdEdit, cmdCopy, cmdDelete, cmdImport, cmdExport, cmdBlank, cmdClose})
         b->setAutoDefault(false);
 
     auto *filters = new QHBoxLayout;
@@ -131,10 +134,15 @@ frmquestionbank::frmquestionbank(QWidget *parent) : myform(parent)
     buttons->addStretch(1);
     for (mycommandbutton *b : {cmdImport, cmdExport, cmdClose})
         buttons->addWidget(b);
+    // Beside the count, so that the row of buttons still fits the smallest
+    // main window.
+    auto *count = new QHBoxLayout;
+    count->addWidget(lblCount, 1);
+    count->addWidget(cmdBlank);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(grdQuestions, 1);
-    layout->addWidget(lblCount);
+    layout->addLayout(count);
     layout->addWidget(lblMirror);
     layout->addLayout(buttons);
 
@@ -150,14 +158,14 @@ frmquestionbank::frmquestionbank(QWidget *parent) : myform(parent)
     msearchtimer->setSingleShot(true);
     msearchtimer->setInterval(0);
     connect(msearchtimer, &QTimer::timeout, this, &frmquestionbank::searchon);
-    connect(mmodel, &questionbankmodel::searchprogressed, this,
-            &frmquestionbank::searchprogressed);
+    connect(mmodel, &questionbankmodel::searchprogressed, this, &frmquestionbank::searchprogressed);
     connect(cmdNew, &QPushButton::clicked, this, &frmquestionbank::newclick);
     connect(cmdEdit, &QPushButton::clicked, this, &frmquestionbank::editclick);
     connect(cmdCopy, &QPushButton::clicked, this, &frmquestionbank::copyclick);
     connect(cmdDelete, &QPushButton::clicked, this, &frmquestionbank::deleteclick);
     connect(cmdImport, &QPushButton::clicked, this, &frmquestionbank::importclick);
     connect(cmdExport, &QPushButton::clicked, this, &frmquestionbank::exportclick);
+    connect(cmdBlank, &QPushButton::clicked, this, &frmquestionbank::blankclick);
     connect(cmdClose, &QPushButton::clicked, this, &myform::release);
     // A double click or Enter on a row: an own question opens to be
     // changed, a shipped one as a copy.
@@ -262,12 +270,12 @@ void frmquestionbank::searchprogressed()
         else if (!searching && mmodel->rowCount() > 0)
             grdQuestions->setCurrentIndex(mmodel->index(0, 0));
     }
-    const QString counted = QStringLiteral("%1 of %2 questions %3; %4 of your own.")
-                                .arg(mmodel->rowCount())
-                                .arg(mmodel->total())
-                                .arg(searching ? QStringLiteral("found so far, searching on")
-                                               : QStringLiteral("shown"))
-                                .arg(mmodel->own());
+    const QString counted =
+        QStringLiteral("%1 of %2 questions %3; %4 of your own.")
+            .arg(mmodel->rowCount())
+            .arg(mmodel->total())
+            .arg(searching ? QStringLiteral("found so far, searching on") : QStringLiteral("shown"))
+            .arg(mmodel->own());
     lblCount->setText(counted);
     currentchanged();
     if (searching)
@@ -368,8 +376,9 @@ void frmquestionbank::importclick()
     const QString file = chooser()(this, false);
     if (file.isEmpty())
         return;
-    const qint64 top =
-        session().value(QStringLiteral("SELECT coalesce(max(vocabid), 0) FROM vocabbnk")).toLongLong();
+    const qint64 top = session()
+                           .value(QStringLiteral("SELECT coalesce(max(vocabid), 0) FROM vocabbnk"))
+                           .toLongLong();
     const ownquestions::importreport report = ownquestions::importfile(session(), file);
     if (report.errors.isEmpty() && !report.failure.isEmpty()) {
         if (report.stored)
@@ -412,6 +421,26 @@ void frmquestionbank::exportclick()
         return;
     }
     messagebox::information(ownquestions::exportedtext(count, file), this);
+}
+
+void frmquestionbank::blankclick()
+{
+    const QString file = chooser()(this, true);
+    if (file.isEmpty())
+        return;
+    QString cause;
+    if (!ownquestions::blankfile(file, &cause)) {
+        messagebox::stop(
+            QStringLiteral("%1 cannot be written. %2").arg(QDir::toNativeSeparators(file), cause),
+            this);
+        return;
+    }
+    messagebox::information(
+        QStringLiteral("A blank question file was saved as %1, with one worked example. Add a "
+                       "line for each question, in a spreadsheet or a text editor, and import "
+                       "the file.")
+            .arg(QDir::toNativeSeparators(file)),
+        this);
 }
 
 void frmquestionbank::keyPressEvent(QKeyEvent *event)

@@ -49,6 +49,8 @@ public:
     void deleteclick();
     void importclick();
     void exportclick();
+    // Writes a question file with its header and one worked example.
+    void blankclick();
 
     // Where files are chosen; tests answer instead of a file dialog. `save`
     // asks for a file to write.
@@ -88,6 +90,7 @@ private:
     mycommandbutton *cmdDelete = nullptr;
     mycommandbutton *cmdImport = nullptr;
     mycommandbutton *cmdExport = nullptr;
+    mycommandbutton *cmdBlank = nullptr;
     mycommandbutton *cmdClose = nullptr;
 };
 

@@ -184,7 +184,8 @@ template <typename F> void intransaction(datasession &session, F work)
         // What stood in the way is read before the rollback clears it.
         const QSqlError error = db.lastError();
         const apperror failed = database::dberror(
-            db, error, QStringLiteral("The question bank cannot be changed just now: ") + error.text());
+            db, error,
+            QStringLiteral("The question bank cannot be changed just now: ") + error.text());
         db.rollback();
         throw failed;
     }
@@ -255,13 +256,36 @@ struct lookups
     QSet<QString> years;
     QSet<QString> categories;
     QSet<QString> levels;
+    // As the bank names them, in its order, for a message that lists them.
+    QStringList categorynames;
+    QStringList levelnames;
 };
+
+QStringList names(datasession &session, const QString &sql)
+{
+    QStringList out;
+    for (const QVariantMap &row : session.select(sql))
+        if (!row.first().toString().trimmed().isEmpty())
+            out << row.first().toString().trimmed();
+    return out;
+}
+
+// "A, B or C".
+QString oneof(const QStringList &choices)
+{
+    if (choices.size() < 2)
+        return choices.join(QString());
+    return choices.mid(0, choices.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") +
+           choices.last();
+}
 
 lookups readlookups(datasession &session)
 {
     return {descriptions(session, QStringLiteral("SELECT agegrpdesc FROM agegroup")),
             descriptions(session, QStringLiteral("SELECT pospeechde FROM speechprt")),
-            descriptions(session, QStringLiteral("SELECT diffilvdscr FROM difflvl"))};
+            descriptions(session, QStringLiteral("SELECT diffilvdscr FROM difflvl")),
+            names(session, QStringLiteral("SELECT pospeechde FROM speechprt ORDER BY pospeechid")),
+            names(session, QStringLiteral("SELECT diffilvdscr FROM difflvl ORDER BY diffilvid"))};
 }
 
 QStringList problems(const questionfile::record &q, const lookups &known)
@@ -269,10 +293,12 @@ QStringList problems(const questionfile::record &q, const lookups &known)
     QStringList out = textproblems(q);
     if (!q.year.trimmed().isEmpty() && !known.years.contains(q.year.trimmed().toCaseFolded()))
         out << QStringLiteral("%1 is not a World Cup of the bank.").arg(q.year.trimmed());
+    // The allowed words are named, so a file written by hand can be put
+    // right without looking them up.
     if (!known.categories.contains(q.category.trimmed().toCaseFolded()))
-        out << QStringLiteral("Choose a category.");
+        out << QStringLiteral("Choose a category: %1.").arg(oneof(known.categorynames));
     if (!known.levels.contains(q.difficulty.trimmed().toCaseFolded()))
-        out << QStringLiteral("Choose a difficulty.");
+        out << QStringLiteral("Choose a difficulty: %1.").arg(oneof(known.levelnames));
     return out;
 }
 
@@ -655,6 +681,36 @@ bool writequestions(datasession &session, const QString &path, const QString &wh
 bool exportfile(datasession &session, const QString &path, int *count, QString *cause)
 {
     return writequestions(session, path, QString(), {}, count, cause);
+}
+
+questionfile::record workedexample()
+{
+    questionfile::record q;
+    q.year = QStringLiteral("1983");
+    q.category = QStringLiteral("Finals");
+    q.difficulty = QStringLiteral("Easy");
+    q.question = QStringLiteral("Who was named man of the match in the 1983 final at Lord's?");
+    q.options = {QStringLiteral("Mohinder Amarnath"), QStringLiteral("Kapil Dev"),
+                 QStringLiteral("Krishnamachari Srikkanth"), QStringLiteral("Madan Lal")};
+    q.correct = 0;
+    q.meaning = QStringLiteral("Amarnath made 26 and took 3 for 12 as India beat the West "
+                               "Indies by 43 runs.");
+    q.hint = QStringLiteral("He was also man of the match in the semi-final.");
+    q.team = QStringLiteral("India");
+    q.player = QStringLiteral("Mohinder Amarnath");
+    return q;
+}
+
+bool blankfile(const QString &path, QString *cause)
+{
+    // The header and one worked example: a teacher fills in lines like it
+    // in a spreadsheet, and the example itself imports as it stands.
+    tsvfile::writer out(path);
+    const bool ok = out.open() && out.add(questionfile::columns()) &&
+                    out.add(questionfile::fields(workedexample())) && out.commit();
+    if (!ok && cause)
+        *cause = out.cause();
+    return ok;
 }
 
 namespace {

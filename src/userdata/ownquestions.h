@@ -96,6 +96,12 @@ importreport importfile(datasession &session, const QString &path,
 bool exportfile(datasession &session, const QString &path, int *count = nullptr,
                 QString *cause = nullptr);
 
+// The question a blank question file shows as its example.
+questionfile::record workedexample();
+// Writes a question file with its header and one worked example; false
+// (and why in `cause`) when it cannot be written.
+bool blankfile(const QString &path, QString *cause = nullptr);
+
 // Rewrites MyQuestions.tsv from the stored own questions; "" when it was
 // written, otherwise why not. The file is never written from a bank that
 // lacks a question it holds, other than those in `removed`.

@@ -64,6 +64,7 @@ private slots:
     void imported_questions_are_shown_and_selected();
     void the_list_takes_in_questions_imported_while_it_was_open();
     void the_editor_opens_long_texts_at_their_start();
+    void a_blank_question_file_is_saved_where_the_user_says();
 
 private:
     frmquestionbank *openbank();
@@ -582,8 +583,8 @@ void tst_questionbankforms::import_with_a_bad_line_says_which_and_stores_nothing
     frmquestionbank *bank = openbank();
     bank->importclick();
     QCOMPARE(mmessages->texts().size(), 1);
-    QVERIFY(mmessages->texts().first().contains(
-        QStringLiteral("line 3: correct must be A, B, C or D")));
+    QVERIFY(
+        mmessages->texts().first().contains(QStringLiteral("line 3: answer must be A, B, C or D")));
     QVERIFY(mmessages->texts().first().startsWith(QStringLiteral("Nothing was imported")));
     QCOMPARE(bank->shown().size(), 5);
 }
@@ -801,6 +802,22 @@ void tst_questionbankforms::the_editor_opens_long_texts_at_their_start()
     // Read from the start, not scrolled to the end of the text.
     for (mytextbox *box : editor->findChildren<mytextbox *>())
         QVERIFY2(box->cursorPosition() == 0, qPrintable(box->objectName()));
+}
+
+void tst_questionbankforms::a_blank_question_file_is_saved_where_the_user_says()
+{
+    const QString path = mfolder->file(QStringLiteral("blank.tsv"));
+    frmquestionbank::setfilechooser(
+        [path](QWidget *, bool save) { return save ? path : QString(); });
+    frmquestionbank *bank = openbank();
+    bank->findChild<QPushButton *>(QStringLiteral("cmdBlank"))->click();
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(mmessages->texts().size(), 1);
+    QVERIFY2(
+        mmessages->texts().first().startsWith(QStringLiteral("A blank question file was saved")),
+        qPrintable(mmessages->texts().first()));
+    // Nothing came into the bank by saving it.
+    QVERIFY(!ownquestions::isown(bank->shown().last()));
 }
 
 QTEST_MAIN(tst_questionbankforms)

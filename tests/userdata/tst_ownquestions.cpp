@@ -87,6 +87,10 @@ private slots:
 
     void import_reads_the_file_as_written_data();
     void import_reads_the_file_as_written();
+    void headers_in_plain_words_and_the_old_names_both_read_data();
+    void headers_in_plain_words_and_the_old_names_both_read();
+    void a_wrong_category_or_difficulty_names_the_allowed_ones();
+    void a_blank_file_holds_the_header_and_an_example_that_imports();
     void one_bad_line_imports_nothing_and_is_named();
     void import_again_adds_nothing();
     void picture_name_may_not_leave_attachment_data();
@@ -167,10 +171,11 @@ void tst_ownquestions::checks_before_saving_data()
                                   << "1980 is not a World Cup of the bank.";
     QTest::newRow("unknown category") << "category"
                                       << "Gossip"
-                                      << "Choose a category.";
+                                      << "Choose a category: General, Teams, Batting, Bowling, "
+                                         "Captains, Venues, Finals, Records, Matches or Players.";
     QTest::newRow("unknown difficulty") << "difficulty"
                                         << ""
-                                        << "Choose a difficulty.";
+                                        << "Choose a difficulty: Easy, Medium or Hard.";
     QTest::newRow("picture outside attachment") << "filepath"
                                                 << "../Data/ZentrelData.db"
                                                 << "The picture must be a file name in the "
@@ -363,6 +368,78 @@ void tst_ownquestions::a_question_already_in_the_bank_is_not_saved_twice()
     }
 }
 
+void tst_ownquestions::headers_in_plain_words_and_the_old_names_both_read_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("plain words") << questionfile::columns().join(QLatin1Char('\t')) << true;
+    QTest::newRow("plain words, capitalised")
+        << QStringLiteral("Number\tWorld Cup\tCategory\tDifficulty\tQuestion\tOption A\tOption "
+                          "B\tOption C\tOption D\tAnswer\tExplanation\tHint\tTeam\tPlayer\t"
+                          "Picture\tEntry date\tSource")
+        << true;
+    QTest::newRow("the old names") << questionfile::oldcolumns().join(QLatin1Char('\t')) << true;
+    QTest::newRow("a name of neither")
+        << questionfile::oldcolumns()
+               .join(QLatin1Char('\t'))
+               .replace(QStringLiteral("meaning"), QStringLiteral("reason"))
+        << false;
+}
+
+void tst_ownquestions::headers_in_plain_words_and_the_old_names_both_read()
+{
+    QFETCH(QString, head);
+    QFETCH(bool, reads);
+    QCOMPARE(questionfile::columns().first(), QStringLiteral("number"));
+    const QString path =
+        writefile(QStringLiteral("head.tsv"),
+                  (head + QLatin1Char('\n') + line("", "Header question?")).toUtf8());
+    datasession s;
+    const ownquestions::importreport report = ownquestions::importfile(s, path);
+    QCOMPARE(report.ok(), reads);
+    QCOMPARE(report.added, reads ? 1 : 0);
+    if (!reads)
+        QVERIFY2(report.errors.join(QLatin1Char('\n')).contains(QStringLiteral("reason")),
+                 qPrintable(report.errors.join(QLatin1Char('\n'))));
+}
+
+void tst_ownquestions::a_wrong_category_or_difficulty_names_the_allowed_ones()
+{
+    QString body = header() + line("", "Category question?");
+    body.replace(QStringLiteral("\tGeneral\tEasy\t"), QStringLiteral("\tGossip\tTricky\t"));
+    const QString path = writefile(QStringLiteral("words.tsv"), body.toUtf8());
+    datasession s;
+    const ownquestions::importreport report = ownquestions::importfile(s, path);
+    QCOMPARE(report.added, 0);
+    QCOMPARE(report.errors,
+             (QStringList{QStringLiteral("line 2: Choose a category: General, Teams, Batting, "
+                                         "Bowling, Captains, Venues, Finals, Records, Matches or "
+                                         "Players."),
+                          QStringLiteral("line 2: Choose a difficulty: Easy, Medium or Hard.")}));
+}
+
+void tst_ownquestions::a_blank_file_holds_the_header_and_an_example_that_imports()
+{
+    const QString path = mfolder->file(QStringLiteral("blank.tsv"));
+    QVERIFY(ownquestions::blankfile(path));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), questionfile::columns().join(QLatin1Char('\t')));
+    QVERIFY(lines.at(1).contains(ownquestions::workedexample().question));
+    datasession s;
+    const ownquestions::importreport report = ownquestions::importfile(s, path);
+    QVERIFY2(report.ok(), qPrintable(report.errors.join(QLatin1Char('\n'))));
+    QCOMPARE(report.added, 1);
+    // A folder that cannot be written to says so.
+    QString cause;
+    QVERIFY(!ownquestions::blankfile(mfolder->file(QStringLiteral("no/such/folder/blank.tsv")),
+                                     &cause));
+    QVERIFY(!cause.isEmpty());
+}
+
 void tst_ownquestions::import_reads_the_file_as_written_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -416,7 +493,7 @@ void tst_ownquestions::one_bad_line_imports_nothing_and_is_named()
     datasession s;
     const ownquestions::importreport report =
         ownquestions::importfile(s, writefile(QStringLiteral("bad.tsv"), content.toUtf8()));
-    QCOMPARE(report.errors, (QStringList{QStringLiteral("line 3: correct must be A, B, C or D"),
+    QCOMPARE(report.errors, (QStringList{QStringLiteral("line 3: answer must be A, B, C or D"),
                                          QStringLiteral("line 5: The question is empty."),
                                          QStringLiteral("line 6: 1982 is not a World Cup of the "
                                                         "bank.")}));

@@ -419,7 +419,7 @@ void tst_recovery::command_line_names_every_line_that_did_not_come_back()
     QCOMPARE(run.exitCode(), 0);
     QVERIFY2(out.contains(QStringLiteral("4 of your own questions came back from MyQuestions.tsv")),
              qPrintable(out));
-    QVERIFY2(err.contains(QStringLiteral("MyQuestions.tsv line 4: correct must be A, B, C or D")),
+    QVERIFY2(err.contains(QStringLiteral("MyQuestions.tsv line 4: answer must be A, B, C or D")),
              qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("MyQuestions-kept-1.tsv")), qPrintable(err));
     QCOMPARE(ownids().size(), 4);
