@@ -156,7 +156,7 @@ folders find(const QString &programdir, const QString &xdgdatahome, const QStrin
         return f;
     f.installed = true;
     f.shared = shared;
-    // The base directory specification: a relative XDG_DATA_HOME is invalid
+    // The XDG base directory rules: a relative XDG_DATA_HOME is invalid
     // and passed over.
     const QString datahome = QDir::isAbsolutePath(xdgdatahome)
                                  ? xdgdatahome

@@ -174,9 +174,17 @@ int work(bool importing, const QString &file, QTextStream &out, QTextStream &err
         QStringList said;
         QStringList problems;
         back.tell(said, problems, restored ? datacheck::sourcetext(check) : QString());
+        // A backup the disk took no copy of is a failure the user must hear
+        // of, not news of what was passed over.
         if (restored)
-            if (const QString passed = datacheck::passedovertext(check); !passed.isEmpty())
-                said.insert(1, passed);
+            if (const QString passed = datacheck::passedovertext(check); !passed.isEmpty()) {
+                if (check.uncopiedbackups.isEmpty())
+                    said.insert(1, passed);
+                else
+                    problems << passed;
+            }
+        if (restored)
+            problems = check.problems + problems;
         for (const QString &line : std::as_const(said))
             out << line << Qt::endl;
         for (const QString &line : std::as_const(problems))

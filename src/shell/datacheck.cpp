@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/datasession.h"
+#include "platform/wholefile.h"
 #include "userdata/recovery.h"
 
 #include <QDir>
@@ -143,21 +144,18 @@ bool copyover(const QString &source, const QString &target)
     QFile in(source);
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    // Never write straight into the target: it is kept until the copy is whole.
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+    // Never written straight into the target: it is kept until the copy is
+    // whole and on the disk.
+    wholefile out(target);
+    bool ok = out.open();
     QByteArray block;
-    while (!(block = in.read(1 << 16)).isEmpty()) {
-        if (out.write(block) != block.size()) {
-            out.cancelWriting();
-            break;
-        }
+    while (ok && !(block = in.read(1 << 16)).isEmpty())
+        ok = static_cast<QIODevice &>(out).write(block) == block.size();
+    if (in.error() != QFileDevice::NoError) {
+        out.cancel();
+        return false;
     }
-    if (in.error() != QFileDevice::NoError)
-        out.cancelWriting();
-    return out.commit();
+    return ok && out.commit();
 }
 
 namespace {
@@ -235,7 +233,10 @@ report restoredamaged(const QString &damagedtable, std::chrono::milliseconds wai
     if (!backups.isEmpty() || QFileInfo(database::restorefolder()).isDir())
         // Marked before anything is copied, so that a restore cut short
         // still brings the user's own data back at the next start.
-        recovery::beforerestore();
+        if (!recovery::beforerestore())
+            r.problems << QStringLiteral("The note that your own questions and past results "
+                                         "are still to come back could not be written beside "
+                                         "the data; the disk may be full.");
     if (!backups.isEmpty()) {
         keepaside(container);
         // The newest backup loses the least of the user's work; one that

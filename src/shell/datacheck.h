@@ -37,6 +37,9 @@ struct report
     QStringList unsoundbackups;
     // Sound backups that could not be copied into Data (a full disk).
     QStringList uncopiedbackups;
+    // What else went wrong on the way, one sentence each: a note that could
+    // not be written.
+    QStringList problems;
     bool frombackup() const { return result == outcome::restored && !backup.path.isEmpty(); }
 };
 

@@ -134,7 +134,7 @@ bool carryon(const datacheck::report &check)
             if (!told.isEmpty())
                 messagebox::information(told);
         }
-        for (const QString &problem : back.problems())
+        for (const QString &problem : check.problems + back.problems())
             messagebox::exclamation(problem);
     } catch (const apperror &) {
         // Until myset has run a failure is passed over; what did not come

@@ -777,6 +777,9 @@ QString writemirror(datasession &session, const QSet<qint64> &removed)
 importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
 {
     importreport report;
+    // Lines refused for want of room or access rather than for what they
+    // hold: the file keeps them, so that the next start brings them back.
+    int unstored = 0;
     if (!QFileInfo::exists(mirrorfile())) {
         report.stored = true;
         return report;
@@ -816,6 +819,8 @@ importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
                     session.exec(QStringLiteral("ROLLBACK TO oneline"));
                     session.exec(QStringLiteral("RELEASE oneline"));
                     report.errors << QStringLiteral("line %1: %2").arg(q.line).arg(e.message());
+                    if (refusedbystorage(e))
+                        ++unstored;
                 }
             };
             questionfile::record q;
@@ -879,8 +884,14 @@ importreport readmirror(datasession &session, const QSet<qint64> &leaveout)
         report.failure = storagecause(e);
         return report;
     }
-    report.stored = true;
-    if (!report.errors.isEmpty()) {
+    report.stored = unstored == 0;
+    if (unstored > 0) {
+        // Written from the bank now, the file would lose those questions.
+        report.failure = QStringLiteral("%1 is kept as it is: %2 of its questions could not be "
+                                        "stored and come back at the next start.")
+                             .arg(QDir::toNativeSeparators(mirrorfile()))
+                             .arg(unstored);
+    } else if (!report.errors.isEmpty()) {
         // The lines that did not come back stay in a copy that nothing
         // replaces; the file itself is then written from the bank, so that
         // what it holds is what the bank holds.

@@ -426,6 +426,9 @@ mirrorreport readmirror(datasession &session)
     in.close();
     report.errors = file.errors;
     int rows = 0;
+    // Rows refused for want of room or access rather than for what they
+    // hold: the file keeps them, so that the next start brings them back.
+    int unstored = 0;
     try {
         ensurepastresults(session);
         // Rows already in the table are passed over, however they are numbered.
@@ -471,6 +474,8 @@ mirrorreport readmirror(datasession &session)
                         report.errors << QStringLiteral("the past result of %1 cannot be "
                                                         "stored: %2")
                                              .arg(values.at(2).toString(), e.message());
+                        if (refusedbystorage(e))
+                            ++unstored;
                     }
                     session.exec(QStringLiteral("RELEASE onerow"));
                 }
@@ -491,8 +496,14 @@ mirrorreport readmirror(datasession &session)
                              .arg(QFileInfo(path).fileName(), storagecause(e));
         return report;
     }
-    report.stored = true;
-    if (!report.errors.isEmpty()) {
+    report.stored = unstored == 0;
+    if (unstored > 0) {
+        // Written from the table now, the file would lose those rows.
+        report.failure = QStringLiteral("%1 is kept as it is: %2 of its past results could not "
+                                        "be stored and come back at the next start.")
+                             .arg(mirrorname())
+                             .arg(unstored);
+    } else if (!report.errors.isEmpty()) {
         // The lines that did not come back stay in a copy that nothing
         // replaces; the file is then written from the table, so that the
         // next start does not keep another copy of the same lines.

@@ -13,10 +13,13 @@
 //   - every file that was whole before (mirrors, the export or PDF it
 //     replaces, the clean copy) is as it was or is the whole new file.
 //
-// The command line is run as the built program; the editor's save and the
-// backup after it, the quiz's end and its backup, a backup alone and the PDF
-// export are run in a child of this test that calls what the form calls, so
-// that nothing but the writes under test is faulted.
+// The command line is run as the built program: an import, an export, and
+// a start on a damaged database that restores it (from its backup, or from
+// the clean copy when there is none) and brings the rest back from the
+// mirror files. The editor's save and the backup after it, the quiz's end
+// and its backup, a backup alone and the PDF export are run in a child of
+// this test that calls what the form calls, so that nothing but the writes
+// under test is faulted.
 #include "database/datasession.h"
 #include "platform/apperror.h"
 #include "printing/report.h"
@@ -69,8 +72,10 @@ struct operation
     QString name;
     QStringList args; // for the built program; empty: an operation of this test's child
     QStringList roots;
-    // Whether the operation starts on a damaged database.
+    // Whether the operation starts on a damaged database, and without the
+    // backups, so that the clean copy and the mirror files bring it back.
     bool damaged = false;
+    bool withoutbackups = false;
 };
 
 QList<operation> operations()
@@ -84,6 +89,16 @@ QList<operation> operations()
          {QStringLiteral(".")}},
         {QStringLiteral("quizend"), {}, {QStringLiteral(".")}},
         {QStringLiteral("snapshot"), {}, {QStringLiteral(".")}},
+        {QStringLiteral("pdf"), {}, {QStringLiteral("Exports")}},
+        {QStringLiteral("restore"),
+         {QStringLiteral("--export"), QStringLiteral("Exports/restored.tsv")},
+         {QStringLiteral(".")},
+         true},
+        {QStringLiteral("restore without backups"),
+         {QStringLiteral("--export"), QStringLiteral("Exports/restored.tsv")},
+         {QStringLiteral(".")},
+         true,
+         true},
     };
 }
 
@@ -192,6 +207,8 @@ public:
     {
         mfolder = folder;
         copytree(mbase, folder);
+        if (mop.withoutbackups)
+            QDir(folder + QStringLiteral("/Backups")).removeRecursively();
         if (mop.damaged) {
             QFile db(folder + QStringLiteral("/Data/ZentrelData.db"));
             db.resize(db.size() / 2);
@@ -223,6 +240,7 @@ public:
     }
 
     bool finished() { return mprocess->waitForFinished(0) || mprocess->state() == QProcess::NotRunning; }
+    void wait(int ms) { mprocess->waitForFinished(ms); }
 
     outcome result()
     {
@@ -263,15 +281,17 @@ private:
 // the whole database) is sampled: its first and last 40 calls, where files
 // are opened and where they are committed and renamed, and 40 spread evenly
 // between them. Under the address sanitizer, where every run takes three
-// times as long, the edges and the spread are 8 calls each.
+// times as long, the edges and the spread are 5 calls each.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 QList<long> sampled(long count)
 {
     QList<long> at;
-#if defined(__SANITIZE_ADDRESS__)
-    const long edge = 8;
-#else
-    const long edge = 40;
-#endif
+    const long edge = sanitized ? 5 : 40;
     const long step = std::max(1L, (count - 2 * edge) / edge);
     for (long n = 1; n <= count; ++n)
         if (count <= 3 * edge || n <= edge || n > count - edge || (n - edge) % step == 0)
@@ -423,6 +443,8 @@ QStringList tst_writesweep::check(const operation &op, const faultpoint &point, 
     // Files whole before are as they were or whole and new, before anything
     // else starts.
     for (const QString &f : keptfiles) {
+        if (op.withoutbackups && f.startsWith(u"Backups/"))
+            continue;
         const QByteArray now = filebytes(folder + u'/' + f);
         const QByteArray before = mbefore.value(f);
         const QByteArray after = mafter.value(op.name).value(f);
@@ -522,10 +544,17 @@ void tst_writesweep::no_fault_loses_or_breaks_anything()
                                 QStringLiteral("rename"), QStringLiteral("open")}) {
         const long count = clean.counts.value(kind);
         calls += int(count);
-        for (long n : sampled(count))
-            for (const QString &action :
-                 {QStringLiteral("ENOSPC"), QStringLiteral("EIO"), QStringLiteral("kill")})
-                points << faultpoint{kind, n, action};
+        // A full disk and a kill at every call tried; an I/O error, which
+        // takes the same way out but for its words, at the first and last
+        // eight (three under the sanitizer), where files are opened,
+        // committed and renamed.
+        const long ioedge = sanitized ? 3 : 8;
+        for (long n : sampled(count)) {
+            points << faultpoint{kind, n, QStringLiteral("ENOSPC")}
+                   << faultpoint{kind, n, QStringLiteral("kill")};
+            if (n <= ioedge || n > count - ioedge)
+                points << faultpoint{kind, n, QStringLiteral("EIO")};
+        }
         // One past the last: the operation runs untouched.
         points << faultpoint{kind, count + 1, QStringLiteral("ENOSPC")};
     }
@@ -542,9 +571,11 @@ void tst_writesweep::no_fault_loses_or_breaks_anything()
             running.emplace_back(points.at(nextpoint), std::move(r));
             ++nextpoint;
         }
+        bool ended = false;
         for (auto it = running.begin(); it != running.end(); ++it) {
             if (!it->second->finished())
                 continue;
+            ended = true;
             const faultpoint point = it->first;
             const outcome o = it->second->result();
             const QString folder = it->second->folder();
@@ -564,8 +595,9 @@ void tst_writesweep::no_fault_loses_or_breaks_anything()
             running.erase(it);
             break;
         }
-        if (!running.empty() && !running.front().second->finished())
-            QTest::qWait(0);
+        // Nothing ended: waits a little on the oldest run instead of spinning.
+        if (!ended && !running.empty())
+            running.front().second->wait(20);
     }
     qInfo("%s: %d calls (write %ld, fsync %ld, rename %ld, open %ld), %d fault points, %d "
           "invariants checked in all so far, %lld ms",

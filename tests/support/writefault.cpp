@@ -17,7 +17,7 @@
 // Kinds: write is write, pwrite and writev in all their forms; fsync is
 // fsync and fdatasync; rename is rename, renameat and renameat2, and link
 // and linkat (which give a file written unnamed its name); open is an open
-// or create for writing. "any" numbers the calls of every kind in one
+// or create for writing, mkstemp and its kin included. "any" numbers the calls of every kind in one
 // sequence. Only descriptors opened under a root are watched, so /proc,
 // /dev, sockets, pipes and caches elsewhere are never counted.
 //
@@ -368,6 +368,31 @@ int __openat64_2(int dirfd, const char *path, int flags)
     return opened(dirfd, path, flags, 0, "openat64", true);
 }
 
+// A temporary file made from a template: C library calls that open it
+// without going through open().
+static int maketemp(char *name, const char *function, int flags, int suffix)
+{
+    const bool count = counted(AT_FDCWD, name);
+    if (count) {
+        char full[PATH_MAX];
+        absolute(AT_FDCWD, name, full);
+        if (strike(kopen, full))
+            return -1;
+    }
+    int fd;
+    if (std::strcmp(function, "mkstemp") == 0 || std::strcmp(function, "mkstemp64") == 0)
+        fd = real<int (*)(char *)>(function)(name);
+    else if (std::strcmp(function, "mkostemp") == 0 || std::strcmp(function, "mkostemp64") == 0)
+        fd = real<int (*)(char *, int)>(function)(name, flags);
+    else if (std::strcmp(function, "mkstemps") == 0 || std::strcmp(function, "mkstemps64") == 0)
+        fd = real<int (*)(char *, int)>(function)(name, suffix);
+    else
+        fd = real<int (*)(char *, int, int)>(function)(name, suffix, flags);
+    if (fd >= 0)
+        watch(fd, count);
+    return fd;
+}
+
 // A copy of a watched descriptor writes to the same file.
 int dup(int fd)
 {
@@ -393,6 +418,46 @@ int dup3(int fd, int to, int flags)
     const int copy = next(fd, to, flags);
     watch(copy, on);
     return copy;
+}
+
+int mkstemp(char *name)
+{
+    return maketemp(name, "mkstemp", 0, 0);
+}
+
+int mkstemp64(char *name)
+{
+    return maketemp(name, "mkstemp64", 0, 0);
+}
+
+int mkostemp(char *name, int flags)
+{
+    return maketemp(name, "mkostemp", flags, 0);
+}
+
+int mkostemp64(char *name, int flags)
+{
+    return maketemp(name, "mkostemp64", flags, 0);
+}
+
+int mkstemps(char *name, int suffix)
+{
+    return maketemp(name, "mkstemps", 0, suffix);
+}
+
+int mkstemps64(char *name, int suffix)
+{
+    return maketemp(name, "mkstemps64", 0, suffix);
+}
+
+int mkostemps(char *name, int suffix, int flags)
+{
+    return maketemp(name, "mkostemps", flags, suffix);
+}
+
+int mkostemps64(char *name, int suffix, int flags)
+{
+    return maketemp(name, "mkostemps64", flags, suffix);
 }
 
 int close(int fd)
