@@ -24,7 +24,9 @@ void setfallbackfolders(const QStringList &folders);
 QStringList fallbackfolders();
 
 // Like resolve(), but for a file that need not exist yet: the part that exists
-// is matched without regard to case, the rest is appended as written.
+// is matched without regard to case, the rest is appended as written. A file
+// that exists only in a fallback folder is taken from there; one that exists
+// nowhere is placed in the current folder.
 QString locate(const QString &name, const QString &base = {});
 
 } // namespace pathresolver
