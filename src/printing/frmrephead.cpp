@@ -70,15 +70,17 @@ frmrephead::frmrephead(QWidget *parent) : mydialog(parent)
     grid->addWidget(mfooter, 1, 1);
     grid->addWidget(label3, 2, 1);
     auto *buttons = new QHBoxLayout;
+    // The style lends a nested row no spacing of its own; without this the
+    // four buttons touch.
+    buttons->setSpacing(8);
     buttons->addStretch();
     for (QPushButton *b : {static_cast<QPushButton *>(mok), static_cast<QPushButton *>(mdefault),
                            static_cast<QPushButton *>(mcancel), mhelp})
         buttons->addWidget(b);
     grid->addLayout(buttons, 3, 0, 1, 2);
-    // Wide enough for a whole header line; the footer box as long as its
-    // thirty characters.
+    // Wide enough for a whole header line; the footer box lines up with it,
+    // as two boxes of one form should, though it holds fewer characters.
     mheader->setMinimumWidth(mheader->fontMetrics().averageCharWidth() * 62);
-    mfooter->setMaximumWidth(mfooter->fontMetrics().averageCharWidth() * 34);
     label3->setMaximumWidth(mheader->minimumWidth());
     setTabOrder(mheader, mfooter);
     setTabOrder(mfooter, mok);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -24,6 +25,7 @@ private slots:
     void cleanup();
 
     void opens_with_the_stored_texts_and_its_help();
+    void boxes_line_up_buttons_stand_apart_and_the_note_names_the_printouts();
     void texts_are_stored_as_the_rules_say_data();
     void texts_are_stored_as_the_rules_say();
     void boxes_take_no_more_than_their_length();
@@ -91,6 +93,31 @@ void tst_frmrephead::opens_with_the_stored_texts_and_its_help()
     QVERIFY(!formlauncher::findopen(QStringLiteral("frmrephead")));
     QCOMPARE(helpkey::instance().topic(), helpkey::defaulttopic);
     QCOMPARE(globals().gintscreen(), 0);
+}
+
+void tst_frmrephead::boxes_line_up_buttons_stand_apart_and_the_note_names_the_printouts()
+{
+    frmrephead *form = open();
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    auto *header = form->findChild<QLineEdit *>(QStringLiteral("Myeditbox1"));
+    auto *footer = form->findChild<QLineEdit *>(QStringLiteral("Myeditbox2"));
+    QCOMPARE(footer->x(), header->x());
+    QCOMPARE(footer->width(), header->width());
+    // Left to right as they stand, each clear of the one before it.
+    QList<QPushButton *> buttons;
+    for (const char *name : {"Myokbutton", "Myresetbutton", "Myclosebutton1", "cmdHelp"})
+        buttons << form->findChild<QPushButton *>(QLatin1String(name));
+    for (qsizetype i = 1; i < buttons.size(); ++i) {
+        const int gap = buttons.at(i)->geometry().left() - buttons.at(i - 1)->geometry().right() - 1;
+        QVERIFY2(gap >= 6, qPrintable(QStringLiteral("%1 px before %2")
+                                          .arg(gap)
+                                          .arg(buttons.at(i)->objectName())));
+    }
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("Mylabel3"))->text(),
+             QStringLiteral("Any text added in the Header and Footer fields will be printed in the "
+                            "Quiz Cards, Evaluation Report and Snap Cards Reference Sheet."));
+    form->close();
 }
 
 void tst_frmrephead::texts_are_stored_as_the_rules_say_data()

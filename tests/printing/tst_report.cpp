@@ -32,6 +32,8 @@ private slots:
     void groups_print_headings_rows_and_sums_in_order();
     void column_heads_open_every_page_of_rows();
     void long_text_is_wrapped_not_cut();
+    void a_header_that_wraps_pushes_its_rule_down_data();
+    void a_header_that_wraps_pushes_its_rule_down();
     void texts_side_by_side_share_their_baseline();
     void a_row_is_never_split_across_pages();
     void a_row_taller_than_a_page_runs_on_instead_of_over_the_footer();
@@ -118,6 +120,21 @@ QImage drawnpage(const report &r, int index)
     p.scale(4 * 25.4 / report::dpi, 4 * 25.4 / report::dpi);
     r.paintpage(p, index);
     return page;
+}
+
+// The first pixel row from the top, at 4 pixels per millimetre, that is inked
+// across nearly the whole width between the margins: a rule (even a hairline,
+// softened over two rows), which no line of text is.
+int firstrule(const QImage &page, int left, int right)
+{
+    for (int y = 0; y < page.height(); ++y) {
+        int dark = 0;
+        for (int x = left; x < right; ++x)
+            dark += qGray(page.pixel(x, y)) < 235;
+        if (dark > (right - left) * 9 / 10)
+            return y;
+    }
+    return -1;
 }
 
 QStringList written(const report &r)
@@ -823,6 +840,40 @@ void tst_report::work_table_in_an_order_sorts_texts_as_the_program_compares_them
         w.append({1});
     }
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("items.db"))));
+}
+
+void tst_report::a_header_that_wraps_pushes_its_rule_down_data()
+{
+    // The printouts that carry the header of the Header and Footer dialog.
+    QTest::addColumn<QString>("name");
+    QTest::newRow("quiz cards") << "ROptions";
+    QTest::newRow("evaluation report") << "REPINDTEST";
+    QTest::newRow("snap cards reference sheet") << "rsnapcardans";
+}
+
+void tst_report::a_header_that_wraps_pushes_its_rule_down()
+{
+    QFETCH(QString, name);
+    programfolder folder;
+    // One row, with the one field the evaluation report groups on.
+    worktable::writer w(QStringLiteral("headed"), {{QStringLiteral("qid")}});
+    w.append({QStringLiteral("1")});
+    w.commit();
+    const auto ruleunder = [&](const QString &header) {
+        report r = report::load(name);
+        r.setrows(worktable::read(QStringLiteral("headed")));
+        r.setvariable(QStringLiteral("rephead1"), header);
+        r.paginate();
+        // 20 mm margins left and right, drawn at 4 pixels per millimetre.
+        return firstrule(drawnpage(r, 0), 80, 840 - 80);
+    };
+    const int oneline = ruleunder(QStringLiteral("Club Quiz Night"));
+    // As many wide letters as the box takes: two lines on the page.
+    const int wrapped = ruleunder(QStringLiteral("W").repeated(75));
+    QVERIFY(oneline > 0);
+    // Under the second line, a line of 8.5 pt text (3 mm) further down.
+    QVERIFY2(wrapped - oneline >= 12,
+             qPrintable(QStringLiteral("rule at %1 px, then %2 px").arg(oneline).arg(wrapped)));
 }
 
 QTEST_MAIN(tst_report)

@@ -382,9 +382,13 @@ void tst_summaryprint::each_printout_renders_to_pdf_with_its_text_data()
                                         "!1:Q101 option A",          "2:Q101 option A",
                                         "2:Q201 option A",           "2:LONG MEANING",
                                         "2:Meaning of question 102", "2:USAGE EXAMPLE",
-                                        "2:Hint for question 102",   "!2:Question 1 of 1983?"};
+                                        "2:Hint for question 102",   "!2:Question 1 of 1983?",
+                                        "!1:" + footer,              "!2:" + footer,
+                                        "!1:" + header,              "!2:" + header};
     QTest::newRow("snap cards") << 7 << 2 << QStringList{"1:Question 2 of 1983?",
                                                          "1:Q102 option B",
+                                                         "!1:" + footer,
+                                                         "!1:" + header,
                                                          "2:Snap Cards Reference Sheet",
                                                          "2:" + header,
                                                          "2:" + footer,
