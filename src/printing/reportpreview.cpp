@@ -174,7 +174,7 @@ reportpreview::reportpreview(report &&r, const QString &caption, const QString &
         QStringLiteral("#previewbar { background: #16324f; }"
                        "#previewbar QLabel { color: white; }"
                        "#previewbar QToolButton { color: white; border: none; border-radius: 3px;"
-                       " padding: 4px 8px; }"
+                       " padding: 4px 6px; }"
                        "#previewbar QToolButton:hover { background: #2a5580; }"
                        "#previewbar QToolButton:pressed { background: #0d2136; }"
                        "#previewbar QToolButton:disabled { color: #6f8499; }"));
@@ -217,7 +217,7 @@ reportpreview::reportpreview(report &&r, const QString &caption, const QString &
                                QStringLiteral("Last page (End)"));
     row->addWidget(next);
     row->addWidget(last);
-    row->addSpacing(12);
+    row->addSpacing(8);
 
     QToolButton *zoomout = button(QStringLiteral("cmdzoomout"), QStringLiteral("\u2212"),
                                   QStringLiteral("Zoom out (-)"));
@@ -232,7 +232,7 @@ reportpreview::reportpreview(report &&r, const QString &caption, const QString &
     QToolButton *zoomin =
         button(QStringLiteral("cmdzoomin"), QStringLiteral("+"), QStringLiteral("Zoom in (+)"));
     row->addWidget(zoomin);
-    row->addSpacing(12);
+    row->addSpacing(8);
 
     QToolButton *printbutton =
         button(QStringLiteral("cmdprint"), QStringLiteral("&Print..."),

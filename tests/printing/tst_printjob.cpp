@@ -208,8 +208,11 @@ void tst_printjob::preview_sits_on_the_main_window_50_pixels_less_high_data()
     QTest::addColumn<int>("mainwidth");
     QTest::addColumn<bool>("whole");
     QTest::newRow("short caption") << "Item List" << 900 << true;
-    // The longest caption of the program, on a main window narrower than
-    // the caption and every button side by side.
+    // The longest caption of the program: whole beside the buttons on a
+    // main window of the size the program opens at, shortened on one
+    // narrower than the caption and every button side by side.
+    QTest::newRow("long caption, window as opened")
+        << "Multiple Choice Quiz - Without Answers" << 1024 << true;
     QTest::newRow("long caption, narrow window")
         << "Multiple Choice Quiz - Without Answers" << 760 << false;
 }
