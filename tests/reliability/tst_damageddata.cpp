@@ -206,13 +206,7 @@ void tst_damageddata::unwritable_data_folder_ends_the_program_and_keeps_what_it_
     // The folders above it only let that user pass: their other bits (the
     // sticky bit of /tmp among them) stay as they are.
     QVERIFY(QFile::setPermissions(d.folder.path(), QFileDevice::Permissions(0x7777)));
-    for (QString at = QFileInfo(d.folder.path()).path(); at != QDir::rootPath();
-         at = QFileInfo(at).path()) {
-        struct stat s {};
-        const QByteArray name = QFile::encodeName(at);
-        if (::stat(name.constData(), &s) == 0 && s.st_uid == ::geteuid())
-            ::chmod(name.constData(), (s.st_mode & 07777) | 0111);
-    }
+    d.folder.letothersthrough();
     QVERIFY(QFile::setPermissions(d.folder.dbpath(), QFileDevice::Permissions(0x6666)));
     QVERIFY(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                             QFileDevice::ReadGroup | QFileDevice::ExeGroup |

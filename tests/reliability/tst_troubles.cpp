@@ -405,9 +405,11 @@ void tst_troubles::a_read_only_folder_is_named_so_and_export_still_works()
     QVERIFY(QDir().mkpath(runtime));
     QVERIFY(QFile::setPermissions(runtime, QFileDevice::Permissions(0x7000)));
     QVERIFY(::chown(QFile::encodeName(runtime).constData(), 65534, 65534) == 0);
-    for (QString at = mfolder->path(); at != QDir::rootPath(); at = QFileInfo(at).path())
-        QFile::setPermissions(at, QFileInfo(at).permissions() | QFileDevice::ExeOther |
-                                      QFileDevice::ReadOther);
+    // The folders above only let that user pass: rewriting their modes
+    // through Qt's flags would take the sticky bit off /tmp.
+    QFile::setPermissions(mfolder->path(), QFileInfo(mfolder->path()).permissions() |
+                                               QFileDevice::ExeOther | QFileDevice::ReadOther);
+    mfolder->letothersthrough();
     QFile::setPermissions(in, QFileDevice::Permissions(0x4444));
     QFile::setPermissions(mfolder->dbpath(), QFileDevice::Permissions(0x6644));
     const QByteArray before = filebytes(mfolder->dbpath());

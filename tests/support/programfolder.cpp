@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // One template database per test process: building it from the text files
@@ -184,5 +187,15 @@ void programfolder::addquestions(int year, int count, qint64 firstid)
         q.hint = QStringLiteral("Hint for question %1").arg(firstid + i);
         q.meaning = QStringLiteral("Meaning of question %1").arg(firstid + i);
         addquestion(q);
+    }
+}
+
+void programfolder::letothersthrough() const
+{
+    for (QString at = QFileInfo(path()).path(); at != QDir::rootPath(); at = QFileInfo(at).path()) {
+        struct stat s {};
+        const QByteArray name = QFile::encodeName(at);
+        if (::stat(name.constData(), &s) == 0 && s.st_uid == ::geteuid())
+            ::chmod(name.constData(), (s.st_mode & 07777) | 0111);
     }
 }

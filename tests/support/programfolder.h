@@ -57,6 +57,10 @@ public:
     // the program as another user needs them where that user can read them:
     // the build folder may lie in a home of mode 700.
     QString installlibraries() const;
+    // Lets every user pass through the folders above this one, so that a
+    // program run as another user reaches it; each keeps its other bits
+    // (the sticky bit of /tmp among them). Only folders we own are touched.
+    void letothersthrough() const;
 
     static QString sourcedir();
     static QString builtprogramdir();
