@@ -294,6 +294,10 @@ void inserter::insert(const record &r, const QString &where)
             run(mattribute,
                 {r.vocabid, need(mattributes, QLatin1String(name), "attribute type", where), value},
                 where);
+    // A bank made before the World Cup type existed simply goes without it.
+    const auto worldcup = mattributes.constFind(QString::fromLatin1(worldcupattribute).toLower());
+    if (!r.year.isEmpty() && worldcup != mattributes.cend())
+        run(mattribute, {r.vocabid, worldcup.value(), r.year.trimmed()}, where);
 }
 
 } // namespace questionfile

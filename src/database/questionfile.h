@@ -99,6 +99,10 @@ QString write(const QList<record> &records);
 // Writes the file in full or not at all; false when it cannot be written.
 bool save(const QString &path, const QList<record> &records);
 
+// The attribute type that repeats a question's World Cup year, so that a
+// flash card can show it under its own caption.
+inline constexpr char worldcupattribute[] = "World Cup";
+
 // Writes questions into vocabbnk, vocabusgex and vocabattr of `db`, with the
 // year, category and difficulty looked up by description (read once).
 class inserter

@@ -1,6 +1,7 @@
 #include "printing/cards.h"
 
 #include "database/datasession.h"
+#include "database/questionfile.h"
 #include "platform/pathresolver.h"
 #include "platform/wordcut.h"
 
@@ -226,7 +227,10 @@ QStringList flashslotsettings(datasession &session)
 bool yearonback(const QStringList &settings)
 {
     return std::none_of(settings.cbegin(), settings.cend(), [](const QString &setting) {
-        return setting.trimmed().compare(QLatin1String("AGE GROUP"), Qt::CaseInsensitive) == 0;
+        const QString name = setting.trimmed();
+        return name.compare(QLatin1String("AGE GROUP"), Qt::CaseInsensitive) == 0 ||
+               name.compare(QLatin1String(questionfile::worldcupattribute),
+                            Qt::CaseInsensitive) == 0;
     });
 }
 

@@ -527,8 +527,27 @@ void tst_shippeddata::settings_and_formats_are_as_shipped()
     QVERIFY(c.value(QStringLiteral("repfooter1")).toString().size() <= 30);
     QCOMPARE(c.value(QStringLiteral("defheader")), c.value(QStringLiteral("rephead1")));
     QCOMPARE(c.value(QStringLiteral("deffooter")), c.value(QStringLiteral("repfooter1")));
-    for (const char *f : {"flashfld1", "flashfld2", "flashfld3"})
-        QVERIFY(!c.value(QLatin1String(f)).toString().isEmpty());
+    // The flash-card facts are the bank's own kinds of attribute, so that a
+    // card reads as cricket; the World Cup one holds every question's year.
+    QStringList chosen;
+    for (const char *f : {"flashfld1", "flashfld2", "flashfld3"}) {
+        chosen << c.value(QLatin1String(f)).toString();
+        QCOMPARE(msession->value(QStringLiteral("SELECT count(*) FROM attrtyp WHERE attrtypdes = ?"),
+                                 {chosen.last()})
+                     .toInt(),
+                 1);
+    }
+    QCOMPARE(chosen, (QStringList{"Team", "Player", "World Cup"}));
+    const QVariantMap years = msession->first(QStringLiteral(
+        "SELECT count(*) AS questions, (SELECT count(*) FROM vocabattr t JOIN attrtyp y ON "
+        "y.attrtypid = t.attrtypid WHERE y.attrtypdes = 'World Cup') AS values_, "
+        "sum((SELECT count(*) FROM vocabattr t JOIN attrtyp y ON y.attrtypid = t.attrtypid "
+        "WHERE y.attrtypdes = 'World Cup' AND t.vocabid = v.vocabid AND "
+        "t.vocabatdes = a.agegrpdesc)) AS right_ "
+        "FROM vocabbnk v JOIN agegroup a ON a.agegrpid = v.agegrpid"));
+    QVERIFY(years.value(QStringLiteral("questions")).toInt() >= 800);
+    QCOMPARE(years.value(QStringLiteral("values_")), years.value(QStringLiteral("questions")));
+    QCOMPARE(years.value(QStringLiteral("right_")), years.value(QStringLiteral("questions")));
     for (const char *f : {"apppath", "regpath", "bacpath"}) {
         QString p = c.value(QLatin1String(f)).toString();
         QVERIFY2(p.startsWith(QLatin1String("Sounds\\")), f);

@@ -1,6 +1,7 @@
 // Card printing as the caller sees it: which previews each option opens, in
 // what order, with what help topic, and the warnings for an empty set.
 #include "database/datasession.h"
+#include "pdftext.h"
 #include "previews.h"
 #include "printing/cardprint.h"
 #include "printing/worktable.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_cardprint : public QObject
@@ -25,6 +27,7 @@ private slots:
     void failed_snap_cards_never_show_the_cards_of_an_earlier_printout();
     void a_card_template_that_fails_skips_only_its_own_preview_data();
     void a_card_template_that_fails_skips_only_its_own_preview();
+    void shipped_flash_cards_name_team_player_and_world_cup();
 };
 
 namespace {
@@ -219,6 +222,39 @@ void tst_cardprint::a_card_template_that_fails_skips_only_its_own_preview()
     QVERIFY(previews::open().isEmpty());
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Error while printing.")});
     QCOMPARE(done, 1);
+}
+
+void tst_cardprint::shipped_flash_cards_name_team_player_and_world_cup()
+{
+    // 1001 names only its team, 1002 its team and its player; both are of
+    // the first World Cup.
+    programfolder folder(programfolder::shippedbank);
+    messagerecorder messages;
+    datasession session;
+    const QList<cards::source> input = {{1001, QStringLiteral("Selected")},
+                                        {1002, QStringLiteral("Selected")}};
+    cardprint::print(session, input, QStringLiteral("Flash"), {});
+    const QList<printing::reportpreview *> shown = previews::open();
+    QCOMPARE(shown.size(), 1);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("flash.pdf"));
+    QVERIFY(shown.first()->exportpdf(pdf));
+    shown.first()->close();
+    QCOMPARE(messages.texts(), QStringList());
+
+    const QStringList pages = pdftext::pages(pdf);
+    QCOMPARE(pages.size(), 2);
+    const QString back = pdftext::flat(pages.at(1));
+    QCOMPARE(back.count(QStringLiteral("TEAM")), 2);
+    QCOMPARE(back.count(QStringLiteral("PLAYER")), 1);
+    QCOMPARE(back.count(QStringLiteral("WORLD CUP")), 2);
+    QVERIFY2(back.contains(QStringLiteral("Clive Lloyd")), qPrintable(back));
+    QVERIFY2(back.contains(QStringLiteral("England")), qPrintable(back));
+    // The World Cup is a fact on the back, so the corner does not repeat it.
+    QCOMPARE(back.count(QStringLiteral("1975")), 2);
+    QVERIFY(pdftext::flat(pages.at(0)).contains(QStringLiteral("1975")));
+    for (const char *old : {"AGE GROUP", "LONG MEANING", "USAGE EXAMPLE"})
+        QVERIFY2(!back.contains(QLatin1String(old)), old);
 }
 
 QTEST_MAIN(tst_cardprint)

@@ -437,6 +437,10 @@ void tst_summaryprint::each_printout_renders_to_pdf_with_its_text()
     QFETCH(int, pages);
     QFETCH(QStringList, texts);
     messagerecorder messages;
+    // The flash cards show three facts these questions have without any
+    // attribute: their meaning, their hint and their World Cup.
+    mfolder->exec(QStringLiteral("UPDATE config SET flashfld1 = 'AGE GROUP', "
+                                 "flashfld2 = 'LONG MEANING', flashfld3 = 'USAGE EXAMPLE'"));
     frmrepeatoptions *form = opensummary();
     mfolder->exec(QStringLiteral("UPDATE config SET rephead1 = 'Header of the printouts', "
                                  "repfooter1 = 'Footer text'"));
