@@ -3,6 +3,7 @@
 #include "database/datasession.h"
 #include "database/questionfile.h"
 #include "platform/pathresolver.h"
+#include "platform/wordcut.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -54,7 +55,7 @@ QVariantMap cardrow(const QVariantMap &q)
 {
     QVariantMap row;
     row.insert(QStringLiteral("vocabid"), q.value(QStringLiteral("vocabid")).toLongLong());
-    row.insert(QStringLiteral("vocabulary"), text(q, "vocabulary").left(200));
+    row.insert(QStringLiteral("vocabulary"), wordcut(text(q, "vocabulary"), 200));
     row.insert(QStringLiteral("entrydate"), text(q, "entrydate"));
     for (const char *f : {"infosrcdes", "vocabdesc", "langtypdes", "agegrpdesc", "diffilvdsc",
                           "subjectdes", "pronunciat", "pospeechde", "meaning"})
@@ -244,7 +245,7 @@ tablerows flashcardrows(datasession &session, const QList<source> &input)
         row.insert(QStringLiteral("origin"), text(q, "origin"));
         for (int i = 0; i < 3; ++i) {
             const slot s = flashslot(session, settings.at(i), q);
-            row.insert(QStringLiteral("fld%1").arg(i + 1), s.text.left(254));
+            row.insert(QStringLiteral("fld%1").arg(i + 1), wordcut(s.text, 254));
             row.insert(QStringLiteral("flashfld%1").arg(i + 1), s.label);
         }
         return row;

@@ -174,7 +174,7 @@ reportpreview::reportpreview(report &&r, const QString &caption, const QString &
         QStringLiteral("#previewbar { background: #16324f; }"
                        "#previewbar QLabel { color: white; }"
                        "#previewbar QToolButton { color: white; border: none; border-radius: 3px;"
-                       " padding: 4px 8px; }"
+                       " padding: 4px 6px; }"
                        "#previewbar QToolButton:hover { background: #2a5580; }"
                        "#previewbar QToolButton:pressed { background: #0d2136; }"
                        "#previewbar QToolButton:disabled { color: #6f8499; }"));
@@ -188,8 +188,12 @@ reportpreview::reportpreview(report &&r, const QString &caption, const QString &
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.15);
     mcaptionlabel->setFont(big);
-    row->addWidget(mcaptionlabel);
-    row->addStretch(1);
+    // A long caption must not widen the window past the main window: the
+    // label takes the room the buttons leave and shortens its text to fit.
+    mcaptionlabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    mcaptionlabel->setToolTip(caption);
+    mcaptionlabel->installEventFilter(this);
+    row->addWidget(mcaptionlabel, 1);
 
     QToolButton *first = button(QStringLiteral("cmdfirst"), QStringLiteral("\u00ab"),
                                 QStringLiteral("First page (Home)"));
@@ -213,7 +217,7 @@ reportpreview::reportpreview(report &&r, const QString &caption, const QString &
                                QStringLiteral("Last page (End)"));
     row->addWidget(next);
     row->addWidget(last);
-    row->addSpacing(12);
+    row->addSpacing(8);
 
     QToolButton *zoomout = button(QStringLiteral("cmdzoomout"), QStringLiteral("\u2212"),
                                   QStringLiteral("Zoom out (-)"));
@@ -228,7 +232,7 @@ reportpreview::reportpreview(report &&r, const QString &caption, const QString &
     QToolButton *zoomin =
         button(QStringLiteral("cmdzoomin"), QStringLiteral("+"), QStringLiteral("Zoom in (+)"));
     row->addWidget(zoomin);
-    row->addSpacing(12);
+    row->addSpacing(8);
 
     QToolButton *printbutton =
         button(QStringLiteral("cmdprint"), QStringLiteral("&Print..."),
@@ -432,6 +436,8 @@ void reportpreview::fail(const QString &why)
 void reportpreview::print()
 {
     if (msettings == QLatin1String("NoPrint")) {
+        // Without a word the file dialog would look like the wrong window.
+        messagebox::information(noprintertext(), this);
         askpdf();
         return;
     }
@@ -656,6 +662,10 @@ bool reportpreview::eventFilter(QObject *watched, QEvent *event)
             gotopage(mcurrent + (key->key() == Qt::Key_PageDown ? 1 : -1));
             return true;
         }
+    }
+    if (event->type() == QEvent::Resize && watched == mcaptionlabel) {
+        mcaptionlabel->setText(mcaptionlabel->fontMetrics().elidedText(
+            mcaption, Qt::ElideRight, mcaptionlabel->contentsRect().width()));
     }
     if (event->type() == QEvent::Resize && mscroll && watched == mscroll->viewport()) {
         if (mzoommode != factor)

@@ -53,8 +53,14 @@ public:
     void setzoom(zoommode mode, double value = 1.0);
     double zoomfactor() const;
 
-    // Print: the print dialog ("Rpt") or a PDF file dialog ("NoPrint").
+    // Print: the print dialog ("Rpt") or, after saying why, a PDF file
+    // dialog ("NoPrint").
     void print();
+    static QString noprintertext()
+    {
+        return QStringLiteral("No printer is installed on this computer.\n"
+                              "The printout is saved as a PDF file instead.");
+    }
     // Draws pages first..last (0: to the end) on `printer`.
     void printto(QPrinter &printer, int first = 1, int last = 0);
     // Export to PDF: a file dialog, then startpdf().

@@ -1,6 +1,7 @@
 #include "results/resultcursor.h"
 
 #include "database/datasession.h"
+#include "platform/wordcut.h"
 
 #include <QVariantMap>
 
@@ -110,8 +111,11 @@ QList<resultrow> createcursor(datasession &session, qint64 qid)
         row.hinttaken = cut(r.value(QStringLiteral("hint")).toBool() ? QStringLiteral("Yes")
                                                                      : QStringLiteral("No"),
                             widths::hinttaken);
-        row.vocabulary = cut(r.value(QStringLiteral("vocabulary")).toString(), widths::vocabulary);
-        row.meaning = cut(r.value(QStringLiteral("meaning")).toString(), widths::meaning);
+        // The long texts are printed on the quiz's cards and lists, where a
+        // word cut in half reads as a typing slip.
+        row.vocabulary =
+            wordcut(r.value(QStringLiteral("vocabulary")).toString(), widths::vocabulary);
+        row.meaning = wordcut(r.value(QStringLiteral("meaning")).toString(), widths::meaning);
         row.pospeech = cut(r.value(QStringLiteral("pospeechde")).toString(), widths::pospeech);
         row.status = cut(QStringLiteral("Selected"), widths::status);
         row.vocabid = r.value(QStringLiteral("bankid")).toLongLong();

@@ -1,5 +1,6 @@
 // The work tables of the flash cards, snap cards and the reference sheet.
 #include "database/datasession.h"
+#include "platform/wordcut.h"
 #include "printing/cards.h"
 #include "support/programfolder.h"
 
@@ -13,6 +14,8 @@ class tst_cards : public QObject
     Q_OBJECT
 
 private slots:
+    void a_long_text_is_cut_at_a_word_with_a_mark_data();
+    void a_long_text_is_cut_at_a_word_with_a_mark();
     void option_is_matched_trimmed_in_any_case_and_whole_data();
     void option_is_matched_trimmed_in_any_case_and_whole();
     void picture_path_names_only_files_in_the_attachment_folder_data();
@@ -245,7 +248,8 @@ void tst_cards::flash_cards_are_made_for_selected_questions_with_their_slots()
         for (const QString &field : table.fields)
             QVERIFY2(row.contains(field), qPrintable(field));
     QCOMPARE(first.value(QStringLiteral("vocabid")).toLongLong(), 502);
-    QCOMPARE(first.value(QStringLiteral("vocabulary")).toString(), QString(200, QLatin1Char('Q')));
+    QCOMPARE(first.value(QStringLiteral("vocabulary")).toString(),
+             QString(199, QLatin1Char('Q')) + QChar(0x2026));
     QCOMPARE(first.value(QStringLiteral("shortmean")).toString(), QStringLiteral("C"));
     QCOMPARE(first.value(QStringLiteral("filepath")).toString(), QString());
     // The label is the card's own: plural only where that card has values.
@@ -339,4 +343,35 @@ void tst_cards::snap_settings_choose_the_empty_warning()
 }
 
 QTEST_GUILESS_MAIN(tst_cards)
+void tst_cards::a_long_text_is_cut_at_a_word_with_a_mark_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("shown");
+    const QString e = QString(QChar(0x2026));
+    QTest::newRow("shorter: as it is") << "Who won in 1975?" << 20 << "Who won in 1975?";
+    QTest::newRow("exactly the limit") << "Who won in 1975?" << 16 << "Who won in 1975?";
+    QTest::newRow("cut at the last whole word")
+        << "pace on a bouncing pitch" << 16 << QString(QStringLiteral("pace on a") + e);
+    QTest::newRow("a blank right at the cut")
+        << "pace on a bouncing pitch" << 19 << QString(QStringLiteral("pace on a bouncing") + e);
+    QTest::newRow("one word longer than the limit: cut hard")
+        << "Supercalifragilistic" << 10 << QString(QStringLiteral("Supercali") + e);
+    QTest::newRow("a last blank too early: cut hard")
+        << "A Supercalifragilistic" << 12 << QString(QStringLiteral("A Supercali") + e);
+    QTest::newRow("never half a character")
+        << QString(QStringLiteral("abc ") + QString::fromUtf8("\xF0\x9F\x8F\x8F") + "defgh")
+        << 6 << QString(QStringLiteral("abc") + e);
+}
+
+void tst_cards::a_long_text_is_cut_at_a_word_with_a_mark()
+{
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QFETCH(QString, shown);
+    const QString cut = wordcut(text, limit);
+    QCOMPARE(cut, shown);
+    QVERIFY(cut.size() <= limit);
+}
+
 #include "tst_cards.moc"

@@ -53,6 +53,7 @@ private slots:
 
     void preview_opens_with_or_without_a_printer_data();
     void preview_opens_with_or_without_a_printer();
+    void preview_sits_on_the_main_window_50_pixels_less_high_data();
     void preview_sits_on_the_main_window_50_pixels_less_high();
     void the_wait_message_is_on_screen_before_the_work_starts();
     void failure_before_the_preview_skips_it_and_says_so_once_data();
@@ -201,15 +202,49 @@ void tst_printjob::preview_opens_with_or_without_a_printer()
     QVERIFY(mwindow->statustext().startsWith(QStringLiteral("Powered by Kestrune - ")));
 }
 
+void tst_printjob::preview_sits_on_the_main_window_50_pixels_less_high_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("mainwidth");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("short caption") << "Item List" << 900 << true;
+    // The longest caption of the program: whole beside the buttons on a
+    // main window of the size the program opens at, shortened on one
+    // narrower than the caption and every button side by side.
+    QTest::newRow("long caption, window as opened")
+        << "Multiple Choice Quiz - Without Answers" << 1024 << true;
+    QTest::newRow("long caption, narrow window")
+        << "Multiple Choice Quiz - Without Answers" << 760 << false;
+}
+
 void tst_printjob::preview_sits_on_the_main_window_50_pixels_less_high()
 {
+    QFETCH(QString, caption);
+    QFETCH(int, mainwidth);
+    QFETCH(bool, whole);
+    mwindow->resize(mainwidth, 640);
     writeitems(3);
     auto *job = new printjob;
-    job->preview(itemsrequest());
+    printjob::request r = itemsrequest();
+    r.caption = caption;
+    job->preview(r);
     QWidget *preview = visiblewidget(QStringLiteral("reportpreview"));
     QVERIFY(preview);
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
     const QRect main = mwindow->geometry();
     QCOMPARE(preview->geometry(), QRect(main.left(), main.top(), main.width(), main.height() - 50));
+    // Every button stays inside the window; a caption without room is
+    // shortened with a mark and can still be read whole in its tip.
+    auto *close = preview->findChild<QWidget *>(QStringLiteral("cmdclose"));
+    QVERIFY(preview->rect().contains(QRect(close->mapTo(preview, QPoint(0, 0)), close->size())));
+    auto *label = preview->findChild<QLabel *>(QStringLiteral("lblcaption"));
+    QCOMPARE(label->toolTip(), caption);
+    if (whole) {
+        QCOMPARE(label->text(), caption);
+    } else {
+        QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+        QVERIFY(caption.startsWith(label->text().chopped(1)));
+    }
     preview->close();
 }
 
@@ -567,21 +602,30 @@ void tst_printjob::print_asks_for_the_printer_or_a_pdf_file_data()
 {
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("said");
     QTest::newRow("a printer: the print dialog")
-        << QStringList{QStringLiteral("Office")} << "printdialog";
-    QTest::newRow("no printer: a PDF file") << QStringList{} << "pdfdialog";
+        << QStringList{QStringLiteral("Office")} << "printdialog" << QStringList{};
+    QTest::newRow("no printer: a PDF file, saying why")
+        << QStringList{} << "pdfdialog"
+        << QStringList{QStringLiteral("No printer is installed on this computer.\n"
+                                      "The printout is saved as a PDF file instead.")};
 }
 
 void tst_printjob::print_asks_for_the_printer_or_a_pdf_file()
 {
     QFETCH(QStringList, installed);
     QFETCH(QString, dialog);
+    QFETCH(QStringList, said);
     printers::setinstalled(installed);
     writeitems(90);
     auto *job = new printjob;
     job->preview(itemsrequest());
     reportpreview *preview = job->window();
     QTest::mouseClick(preview->findChild<QWidget *>(QStringLiteral("cmdprint")), Qt::LeftButton);
+    QCOMPARE(mmessages->texts(), said);
+    for (const messagebox::message &m : mmessages->messages())
+        QCOMPARE(m.icon, QMessageBox::Information);
+    mmessages->clear();
     // The dialog does not hold the program: the click has returned.
     const QString file = mfolder->file(QStringLiteral("printed.pdf"));
     if (dialog == QLatin1String("printdialog")) {

@@ -171,7 +171,7 @@ void tst_resultcursor::texts_longer_than_their_field_are_cut()
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).correctans, shown);
     QCOMPARE(rows.at(0).yourans, shown);
-    QCOMPARE(rows.at(1).vocabulary, QString(254, QLatin1Char('q')));
+    QCOMPARE(rows.at(1).vocabulary, QString(253, QLatin1Char('q')) + QChar(0x2026));
 }
 
 void tst_resultcursor::missing_question_or_category_leaves_the_joined_fields_empty()
