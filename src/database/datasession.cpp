@@ -77,6 +77,26 @@ int bindvalue(sqlite3_stmt *st, int index, const QVariant &v)
     }
 }
 
+using statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>;
+
+// The statement prepared straight on SQLite with `params` bound, for the
+// readers that step through many thousands of rows without a variant each.
+statement preparebound(sqlite3 *handle, const QString &sql, const QVariantList &params,
+                       std::source_location where)
+{
+    if (!handle)
+        fail(handle, sql, where);
+    sqlite3_stmt *raw = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
+        fail(handle, sql, where);
+    statement st(raw, sqlite3_finalize);
+    for (int i = 0; i < params.size(); ++i)
+        if (bindvalue(raw, i + 1, params.at(i)) != SQLITE_OK)
+            fail(handle, sql, where);
+    return st;
+}
+
 } // namespace
 
 int drivererror(const QSqlError &error)
@@ -201,16 +221,8 @@ void datasession::eachrow(const QString &sql, const QVariantList &params,
                           std::source_location where) const
 {
     sqlite3 *handle = handleof(db());
-    if (!handle)
-        fail(handle, sql, where);
-    sqlite3_stmt *raw = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
-        fail(handle, sql, where);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> st(raw, sqlite3_finalize);
-    for (int i = 0; i < params.size(); ++i)
-        if (bindvalue(raw, i + 1, params.at(i)) != SQLITE_OK)
-            fail(handle, sql, where);
+    const statement st = preparebound(handle, sql, params, where);
+    sqlite3_stmt *raw = st.get();
     const int n = sqlite3_column_count(raw);
     QVarLengthArray<qint64, 8> columns(n);
     int rc;
@@ -228,16 +240,8 @@ void datasession::eachtextrow(const QString &sql, const QVariantList &params,
                               std::source_location where) const
 {
     sqlite3 *handle = handleof(db());
-    if (!handle)
-        fail(handle, sql, where);
-    sqlite3_stmt *raw = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
-        fail(handle, sql, where);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> st(raw, sqlite3_finalize);
-    for (int i = 0; i < params.size(); ++i)
-        if (bindvalue(raw, i + 1, params.at(i)) != SQLITE_OK)
-            fail(handle, sql, where);
+    const statement st = preparebound(handle, sql, params, where);
+    sqlite3_stmt *raw = st.get();
     const int n = sqlite3_column_count(raw);
     QList<QString> columns(n);
     int rc;
