@@ -1,6 +1,7 @@
 #include "printing/reportpreview.h"
 
 #include "platform/apperror.h"
+#include "platform/lastfolder.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
 
@@ -481,10 +482,12 @@ void reportpreview::askpdf()
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilter(QStringLiteral("PDF files (*.pdf)"));
     dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->setDirectory(QDir::homePath());
+    dialog->setDirectory(lastfolder::folder());
     dialog->selectFile(mcaption + QStringLiteral(".pdf"));
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this](const QString &file) { startpdf(file); });
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &file) {
+        lastfolder::remember(file);
+        startpdf(file);
+    });
     dialog->open();
 }
 

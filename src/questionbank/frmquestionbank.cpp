@@ -3,6 +3,7 @@
 #include "controls/mycombobox.h"
 #include "controls/mycommandbutton.h"
 #include "controls/mytextbox.h"
+#include "platform/lastfolder.h"
 #include "questionbank/frmquestionedit.h"
 #include "questionbank/named.h"
 #include "questionbank/questionbankmodel.h"
@@ -33,15 +34,19 @@ frmquestionbank::filechooser &chooser()
 {
     static frmquestionbank::filechooser c = [](QWidget *parent, bool save) {
         const QString filter = QStringLiteral("Question files (*.tsv);;All files (*)");
-        // The dialogs start in the user's own folder: the program's folder,
-        // where they would start otherwise, is out of sight for an
-        // installed copy, and an exported file there is lost to its user.
-        const QDir home = QDir::home();
-        return save ? QFileDialog::getSaveFileName(parent, QStringLiteral("Export Questions"),
-                                                   home.filePath(QStringLiteral("questions.tsv")),
-                                                   filter)
-                    : QFileDialog::getOpenFileName(parent, QStringLiteral("Import Questions"),
-                                                   home.path(), filter);
+        // The dialogs start where the user last chose a file, at first in
+        // their own folder: the program's folder, where they would start
+        // otherwise, is out of sight for an installed copy, and an exported
+        // file there is lost to its user.
+        const QDir last(lastfolder::folder());
+        const QString file =
+            save ? QFileDialog::getSaveFileName(parent, QStringLiteral("Export Questions"),
+                                                last.filePath(QStringLiteral("questions.tsv")),
+                                                filter)
+                 : QFileDialog::getOpenFileName(parent, QStringLiteral("Import Questions"),
+                                                last.path(), filter);
+        lastfolder::remember(file);
+        return file;
     };
     return c;
 }

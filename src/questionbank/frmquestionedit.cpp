@@ -4,6 +4,7 @@
 #include "controls/mycommandbutton.h"
 #include "controls/myeditbox.h"
 #include "controls/mytextbox.h"
+#include "platform/lastfolder.h"
 #include "questionbank/named.h"
 #include "shell/helpkey.h"
 #include "shell/keepbackup.h"
@@ -30,9 +31,11 @@ namespace {
 frmquestionedit::picturechooser &chooser()
 {
     static frmquestionedit::picturechooser c = [](QWidget *parent) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Picture"), QDir::homePath(),
-                                            QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif "
-                                                           "*.bmp)"));
+        const QString file = QFileDialog::getOpenFileName(
+            parent, QStringLiteral("Picture"), lastfolder::folder(),
+            QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp)"));
+        lastfolder::remember(file);
+        return file;
     };
     return c;
 }

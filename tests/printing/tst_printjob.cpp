@@ -3,6 +3,7 @@
 #include "pdftext.h"
 
 #include "platform/apperror.h"
+#include "platform/lastfolder.h"
 #include "platform/printers.h"
 #include "printing/printjob.h"
 #include "printing/reportpreview.h"
@@ -68,6 +69,7 @@ private slots:
     void failed_export_says_so_at_once_and_keeps_the_old_file();
     void print_asks_for_the_printer_or_a_pdf_file_data();
     void print_asks_for_the_printer_or_a_pdf_file();
+    void the_pdf_dialog_opens_in_the_folder_chosen_last();
     void navigation_and_zoom_follow_the_pages();
     void the_pages_shown_follow_the_page_box_data();
     void the_pages_shown_follow_the_page_box();
@@ -651,6 +653,35 @@ void tst_printjob::print_asks_for_the_printer_or_a_pdf_file()
     QCOMPARE(pdftext::pages(file).size(), preview->pagecount());
     preview->close();
     QVERIFY(mmessages->messages().isEmpty());
+}
+
+void tst_printjob::the_pdf_dialog_opens_in_the_folder_chosen_last()
+{
+    writeitems(20);
+    QTemporaryDir elsewhere;
+    const QString file = QDir(elsewhere.path()).filePath(QStringLiteral("chosen.pdf"));
+    auto exportdialog = [](reportpreview *preview) {
+        QTest::mouseClick(preview->findChild<QWidget *>(QStringLiteral("cmdpdf")), Qt::LeftButton);
+        return preview->findChild<QFileDialog *>(QStringLiteral("pdfdialog"));
+    };
+    auto *first = new printjob;
+    first->preview(itemsrequest());
+    QFileDialog *d = exportdialog(first->window());
+    QVERIFY(d && d->isVisible());
+    QVERIFY(QFileInfo(d->directory().path()) != QFileInfo(elsewhere.path()));
+    d->selectFile(file);
+    QMetaObject::invokeMethod(d, "accept");
+    QTRY_VERIFY(QFileInfo::exists(file));
+    first->window()->close();
+    // The next export, of another printout, starts where the last file went.
+    auto *second = new printjob;
+    second->preview(itemsrequest());
+    d = exportdialog(second->window());
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(QFileInfo(d->directory().path()), QFileInfo(elsewhere.path()));
+    QCOMPARE(lastfolder::folder(), QFileInfo(elsewhere.path()).absoluteFilePath());
+    d->reject();
+    second->window()->close();
 }
 
 void tst_printjob::navigation_and_zoom_follow_the_pages()
