@@ -196,12 +196,11 @@ void frmquestionbank::reload()
 
 QString frmquestionbank::bankstamp()
 {
-    const QVariantMap row =
-        session().first(QStringLiteral("SELECT count(*) AS n, coalesce(sum(vocabid), 0) AS s, "
-                                       "coalesce(max(vocabid), 0) AS m FROM vocabbnk"));
-    return QStringLiteral("%1/%2/%3")
-        .arg(row.value(QStringLiteral("n")).toString(), row.value(QStringLiteral("s")).toString(),
-             row.value(QStringLiteral("m")).toString());
+    // SQLite moves this number on whenever another connection (the command
+    // line's import, the editor's session) has committed, and it costs
+    // nothing to read: a count over the whole bank at every activation read
+    // 100,000 rows to find out the same.
+    return session().value(QStringLiteral("PRAGMA data_version")).toString();
 }
 
 bool frmquestionbank::event(QEvent *event)
