@@ -1,5 +1,7 @@
 // The reader of report templates: what a template says, in its model, and
 // each fault told with the line of the file it is on.
+#include "expressions.h"
+
 #include "platform/apperror.h"
 #include "printing/reportreader.h"
 
@@ -17,32 +19,7 @@ private slots:
     void faults_are_told_with_their_line();
 };
 
-namespace {
-
-// An expression in a few words: literals in quotes, references by kind.
-QString describe(const expression &e)
-{
-    QStringList out;
-    for (const part &p : e.parts) {
-        switch (p.what) {
-        case part::literal:
-            out << QLatin1Char('"') + p.text + QLatin1Char('"');
-            break;
-        case part::reference:
-            out << p.text + (p.filter.isEmpty() ? QString() : QLatin1Char('|') + p.filter);
-            break;
-        case part::sum:
-            out << QStringLiteral("sum:") + p.text;
-            break;
-        case part::max:
-            out << QStringLiteral("max:") + p.text;
-            break;
-        }
-    }
-    return out.join(QLatin1Char(' '));
-}
-
-} // namespace
+using expressions::describe;
 
 void tst_reportreader::a_template_is_read_into_its_model()
 {

@@ -1,5 +1,7 @@
 // The template model: expressions and conditions as parsed, and the texts
 // as they go on paper.
+#include "expressions.h"
+
 #include "printing/reporttemplate.h"
 
 #include <QtTest>
@@ -21,32 +23,7 @@ private slots:
     void values_print_as_a_printer_sets_them();
 };
 
-namespace {
-
-// An expression in a few words: literals in quotes, references by kind.
-QString describe(const expression &e)
-{
-    QStringList out;
-    for (const part &p : e.parts) {
-        switch (p.what) {
-        case part::literal:
-            out << QLatin1Char('"') + p.text + QLatin1Char('"');
-            break;
-        case part::reference:
-            out << p.text + (p.filter.isEmpty() ? QString() : QLatin1Char('|') + p.filter);
-            break;
-        case part::sum:
-            out << QStringLiteral("sum:") + p.text;
-            break;
-        case part::max:
-            out << QStringLiteral("max:") + p.text;
-            break;
-        }
-    }
-    return out.join(QLatin1Char(' '));
-}
-
-} // namespace
+using expressions::describe;
 
 void tst_reporttemplate::expressions_are_parsed_into_their_parts_data()
 {
