@@ -20,6 +20,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace snapshot {
@@ -203,6 +204,35 @@ QList<QPair<QDateTime, QString>> copiesin(const QDir &dir)
     return files;
 }
 
+// Copies every page of the database at `container` into a new file at
+// `part`; "" when done, else why not, in words.
+QString copypages(const QString &container, const QString &part)
+{
+    const connection source(container, SQLITE_OPEN_READWRITE);
+    if (!source.isopen())
+        return cause(source.db(), sqlite3_errcode(source.db()));
+    const connection target(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!target.isopen())
+        return cause(target.db(), sqlite3_errcode(target.db()));
+    // The copy is a file of this process's own until it is renamed, and
+    // it is flushed to the disk as a whole once written: a journal and
+    // flushes of its own would guard nothing.
+    int code = sqlite3_exec(target.db(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF",
+                            nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        return cause(target.db(), sqlite3_extended_errcode(target.db()));
+    sqlite3_backup *backup = sqlite3_backup_init(target.db(), "main", source.db(), "main");
+    if (!backup)
+        return cause(target.db(), sqlite3_extended_errcode(target.db()));
+    code = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (code == SQLITE_DONE)
+        return {};
+    // A write that failed is the copy's (a full disk), a read the data's.
+    sqlite3 *failed = sqlite3_system_errno(target.db()) != 0 ? target.db() : source.db();
+    return cause(failed, code);
+}
+
 } // namespace
 
 QString folder()
@@ -356,36 +386,39 @@ result take(const QDateTime &when, bool thenprune)
         return r;
     };
 
-    {
-        // VACUUM INTO reads the database in one read transaction, so the copy
-        // is consistent even while another connection writes.
-        const connection source(container, SQLITE_OPEN_READWRITE);
-        if (!source.isopen())
-            return fail(cause(source.db(), sqlite3_errcode(source.db())));
-        // A damaged database copies into a well-formed file that lacks
-        // what the damage took: such a copy must never push a sound one out.
-        if (const std::optional<QString> verdict = source.first("PRAGMA quick_check");
-            !verdict || *verdict != QLatin1String("ok"))
-            return fail(verdict ? QStringLiteral("The data is damaged.")
-                                : cause(source.db(), sqlite3_extended_errcode(source.db())));
-        sqlite3_stmt *statement = nullptr;
-        int code = sqlite3_prepare_v2(source.db(), "VACUUM INTO ?", -1, &statement, nullptr);
-        if (code == SQLITE_OK) {
-            const QByteArray target = QFile::encodeName(part);
-            sqlite3_bind_text(statement, 1, target.constData(), int(target.size()),
-                              SQLITE_TRANSIENT);
-            code = sqlite3_step(statement);
-        }
-        sqlite3_finalize(statement);
-        if (code != SQLITE_DONE)
-            return fail(cause(source.db(), sqlite3_extended_errcode(source.db())));
+    // SQLite's backup API copies every page of the database as it stands
+    // in one read transaction, so the copy is consistent even while
+    // another connection writes, and it is the very pages of the database:
+    // checking the copy checks the data too. (VACUUM INTO builds a new file
+    // row by row, three times as long, into a well-formed file that lacks
+    // whatever damage took, so the database had to be checked before it
+    // as well.)
+    if (const QString why = copypages(container, part); !why.isEmpty())
+        return fail(why);
+    // Read back whole before it may stand as a copy, while its blocks go to
+    // the disk: a write the disk lost, or a damaged database, shows here.
+    // The two wait for different things (the processor and the disk), so
+    // they run side by side.
+    const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(cause(errno));
+    int syncerror = 0;
+    std::thread syncing([fd, &syncerror] { syncerror = ::fsync(fd) == 0 ? 0 : errno; });
+    const bool whole = passes(part, "PRAGMA quick_check");
+    syncing.join();
+    ::close(fd);
+    if (!whole) {
+        // A sound database that copied into an unsound file is the disk's
+        // fault; otherwise the data itself is damaged, and such a copy must
+        // never push a sound one out.
+        const connection source(container, SQLITE_OPEN_READONLY);
+        const std::optional<QString> verdict = source.first("PRAGMA quick_check");
+        return fail(verdict && *verdict != QLatin1String("ok")
+                        ? QStringLiteral("The data is damaged.")
+                        : QStringLiteral("The copy could not be read back whole."));
     }
-    // Read back before it may stand as a copy: a write the disk lost
-    // shows here.
-    if (!passes(part, "PRAGMA quick_check"))
-        return fail(QStringLiteral("The copy could not be read back whole."));
-    if (const int error = syncfile(part, false))
-        return fail(cause(error));
+    if (syncerror)
+        return fail(cause(syncerror));
 
     // Nothing changed since the newest copy: it already holds this.
     const QList<QPair<QDateTime, QString>> copies = copiesin(dir);
