@@ -2,6 +2,7 @@
 
 #include "controls/mucontainer.h"
 #include "controls/mycheckbox.h"
+#include "controls/myclosebutton.h"
 #include "controls/mycommandbutton.h"
 #include "controls/myeditbox.h"
 #include "controls/myimage.h"
@@ -11,9 +12,7 @@
 #include "controls/mytimer.h"
 #include "platform/audioplayer.h"
 #include "platform/pathresolver.h"
-#include "quiz/myclosebutton.h"
 #include "quiz/myquiztimer.h"
-#include "userdata/progress.h"
 #include "shell/baseapp.h"
 #include "shell/formlauncher.h"
 #include "shell/frmerrlog.h"
@@ -21,6 +20,7 @@
 #include "shell/globals.h"
 #include "shell/keepbackup.h"
 #include "shell/messagebox.h"
+#include "userdata/progress.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -203,6 +203,10 @@ bool mytestdialog::init(const QVariantList &args)
         release();
         return false;
     }
+    if (args.size() > 5)
+        mkind = progress::quizkind(args.at(5).toInt());
+    else
+        mkind = args.value(2).toBool() ? progress::quizkind::retake : progress::quizkind::ordinary;
     int seconds = args.value(1).toInt();
     if (seconds <= 0)
         seconds = 10;
@@ -332,7 +336,7 @@ void mytestdialog::endtest(const QString &endtype)
     Q_UNUSED(endtype)
     // A quiz played to its end goes into the user's record of progress.
     const progress::recorded kept =
-        progress::recordresult(session(), mqid, myapp ? myapp->username() : QString());
+        progress::recordresult(session(), mqid, myapp ? myapp->username() : QString(), mkind);
     if (!kept.failure.isEmpty())
         messagebox::exclamation(kept.failure, this);
     if (kept.added)
