@@ -33,12 +33,19 @@ void answercycle::deal(int correct, bool hashint, bool last)
 void answercycle::letter(int position)
 {
     // While a callout shows, a click or key on an answer does nothing.
-    if (mcallout != callout::none || !groupsopen() || position < 1 || position > 4)
+    if (!takesinput() || mcallout != callout::none || !groupsopen() || position < 1 ||
+        position > 4)
         return;
-    choose(position);
+    dochoose(position);
 }
 
 void answercycle::choose(int value)
+{
+    if (takesinput())
+        dochoose(value);
+}
+
+void answercycle::dochoose(int value)
 {
     if (!groupsopen())
         return;
@@ -55,7 +62,7 @@ void answercycle::choose(int value)
 
 void answercycle::choosetext(int position)
 {
-    if (!groupsopen() || position < 1 || position > 4)
+    if (!takesinput() || !groupsopen() || position < 1 || position > 4)
         return;
     msel2 = position;
     if (answerclosed())
@@ -66,7 +73,7 @@ void answercycle::choosetext(int position)
     // A right answer straight on its text goes on at once; a wrong one
     // waits for Next.
     if (mmarkedright && !mlast)
-        next();
+        donext();
     else if (!mmarkedright)
         focus(enabled(control::next) ? control::next : control::options);
 }
@@ -142,7 +149,7 @@ void answercycle::countdownout()
     // A time-out that comes after the answer (the two met in one moment)
     // finds nothing open to close; under the question whether to quit the
     // countdown stands still.
-    if (mstage != stage::open || mended || masking)
+    if (mstage != stage::open || mended || masking || mcovered)
         return;
     mcounting = false;
     timeout();
@@ -216,7 +223,8 @@ void answercycle::tellanswer()
 
 void answercycle::calloutended(bool disablegroups)
 {
-    if (mcallout == callout::none)
+    // Under the question whether to quit the callout stands still too.
+    if (mcallout == callout::none || masking)
         return;
     mcallouttimer = false;
     mcallout = callout::none;
@@ -252,9 +260,12 @@ void answercycle::followcallout()
             mgroups = false;
             msel2 = msel1;
             if (!lastone)
-                next();
+                donext();
             else
                 focusclosed();
+        } else if (lastone) {
+            // The end leads to the results, as after any last answer.
+            focusclosed();
         } else if (enabled(control::next)) {
             focus(control::next);
             mblink = true;
@@ -310,6 +321,12 @@ void answercycle::stopblink()
 
 void answercycle::next()
 {
+    if (takesinput() && enabled(control::next))
+        donext();
+}
+
+void answercycle::donext()
+{
     // At the end of a quiz Next reads "Results" and leads to them.
     if (mended) {
         doentry(1);
@@ -360,7 +377,7 @@ void answercycle::nextques()
 bool answercycle::hint()
 {
     // Once the question has closed a hint helps nothing and costs nothing.
-    if (!takes(control::hint))
+    if (!takesinput() || !takes(control::hint))
         return false;
     // The hint counts from the first click, even if it is closed again.
     mhinttaken = true;
@@ -376,6 +393,8 @@ bool answercycle::hint()
 
 bool answercycle::escape()
 {
+    if (!takesinput())
+        return false;
     if (mpanel) {
         doclosepanel();
         return false;
@@ -389,7 +408,7 @@ bool answercycle::escape()
 
 void answercycle::openpanel()
 {
-    if (mpanel)
+    if (!takesinput() || mpanel)
         return;
     mpanel = true;
     focusentry(1);
@@ -397,7 +416,7 @@ void answercycle::openpanel()
 
 void answercycle::closepanel()
 {
-    if (mpanel)
+    if (takesinput() && mpanel)
         doclosepanel();
 }
 
@@ -413,7 +432,7 @@ void answercycle::doclosepanel()
 void answercycle::entry(int n)
 {
     // Ending the quiz is not offered once its question has closed.
-    if (entryenabled(n))
+    if (takesinput() && entryenabled(n))
         doentry(n);
 }
 

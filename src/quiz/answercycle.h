@@ -100,7 +100,8 @@ public:
     // countdown.
     void setsingleque(bool single) { msingleque = single; }
 
-    // Events.
+    // Events. What the user does is taken only while the cycle takes input
+    // (see takesinput()).
     // A question is dealt: `correct` is the position (1 to 4) of its right
     // answer, 0 when it has none.
     void deal(int correct, bool hashint, bool last);
@@ -168,6 +169,9 @@ public:
     // The short guard after a callout deals a question: the form takes no
     // key or click meanwhile, as they were meant for the question that went.
     bool guarding() const { return mguard; }
+    // Neither during the guard nor under the question whether to quit does
+    // a key or click of the user count.
+    bool takesinput() const { return !mguard && !masking; }
     // Counts each start of the guard, so its timer runs its whole time.
     int guardstarts() const { return mguardstarts; }
     bool handedover() const { return mhanded; }
@@ -237,8 +241,10 @@ public:
     void end() { endtest(); }
 
 private:
-    // Closing the panel and carrying out an entry as the cycle itself
-    // brings them about.
+    // The events as the cycle itself brings them about, past the checks the
+    // user's events meet.
+    void dochoose(int value);
+    void donext();
     void doclosepanel();
     void doentry(int n);
     bool groupsopen() const { return mgroups && !mpanel; }
