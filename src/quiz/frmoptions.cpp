@@ -3,6 +3,7 @@
 #include "controls/graphicalbutton.h"
 #include "controls/mucontainer.h"
 #include "controls/mycheckbox.h"
+#include "controls/myclosebutton.h"
 #include "controls/mycommandbutton.h"
 #include "controls/myeditbox.h"
 #include "controls/myimage.h"
@@ -11,7 +12,6 @@
 #include "controls/myshape.h"
 #include "controls/mytimer.h"
 #include "platform/audioplayer.h"
-#include "quiz/myclosebutton.h"
 #include "quiz/myquiztimer.h"
 #include "quiz/quizlook.h"
 #include "shell/helpkey.h"
@@ -98,6 +98,7 @@ void frmoptions::placepanel()
 void frmoptions::setquestion()
 {
     const quizdata::deal d = quizdata::dealoptions(mquestion);
+    quizdata::storedeal(session(), quiz().qid, mquestion.vocabid, d);
     // A question with no option flagged has no right answer: every answer
     // is wrong and none is shown as right, rather than the position that
     // was right in the question before.

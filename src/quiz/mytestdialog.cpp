@@ -2,6 +2,7 @@
 
 #include "controls/mucontainer.h"
 #include "controls/mycheckbox.h"
+#include "controls/myclosebutton.h"
 #include "controls/mycommandbutton.h"
 #include "controls/myeditbox.h"
 #include "controls/myimage.h"
@@ -11,10 +12,8 @@
 #include "controls/mytimer.h"
 #include "platform/audioplayer.h"
 #include "platform/pathresolver.h"
-#include "quiz/myclosebutton.h"
 #include "quiz/myquiztimer.h"
 #include "quiz/quizlook.h"
-#include "userdata/progress.h"
 #include "shell/baseapp.h"
 #include "shell/formlauncher.h"
 #include "shell/frmerrlog.h"
@@ -22,6 +21,7 @@
 #include "shell/globals.h"
 #include "shell/keepbackup.h"
 #include "shell/messagebox.h"
+#include "userdata/progress.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -76,6 +76,10 @@ bool mytestdialog::init(const QVariantList &args)
         release();
         return false;
     }
+    if (args.size() > 5)
+        mkind = progress::quizkind(args.at(5).toInt());
+    else
+        mkind = args.value(2).toBool() ? progress::quizkind::retake : progress::quizkind::ordinary;
     int seconds = args.value(1).toInt();
     if (seconds <= 0)
         seconds = 10;
@@ -238,7 +242,7 @@ void mytestdialog::quizover()
 {
     // A quiz played to its end goes into the user's record of progress.
     const progress::recorded kept =
-        progress::recordresult(session(), mqid, myapp ? myapp->username() : QString());
+        progress::recordresult(session(), mqid, myapp ? myapp->username() : QString(), mkind);
     if (!kept.failure.isEmpty())
         messagebox::exclamation(kept.failure, this);
     if (kept.added)

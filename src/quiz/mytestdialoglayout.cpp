@@ -2,6 +2,7 @@
 
 #include "controls/mucontainer.h"
 #include "controls/mycheckbox.h"
+#include "controls/myclosebutton.h"
 #include "controls/mycommandbutton.h"
 #include "controls/myeditbox.h"
 #include "controls/myimage.h"
@@ -9,7 +10,6 @@
 #include "controls/myshape.h"
 #include "controls/mytimer.h"
 #include "platform/pathresolver.h"
-#include "quiz/myclosebutton.h"
 #include "quiz/myquiztimer.h"
 #include "quiz/quizlook.h"
 

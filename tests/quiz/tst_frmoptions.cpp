@@ -3,6 +3,7 @@
 #include "controls/graphicalbutton.h"
 #include "controls/mucontainer.h"
 #include "controls/mycheckbox.h"
+#include "controls/myclosebutton.h"
 #include "controls/mycommandbutton.h"
 #include "controls/myeditbox.h"
 #include "controls/myimage.h"
@@ -11,10 +12,8 @@
 #include "controls/myshape.h"
 #include "controls/mytimer.h"
 #include "platform/randomsource.h"
-#include "userdata/ownquestions.h"
 #include "quiz/answercycle.h"
 #include "quiz/frmoptions.h"
-#include "quiz/myclosebutton.h"
 #include "quiz/myquiztimer.h"
 #include "quiz/registerforms.h"
 #include "quizfixture.h"
@@ -22,6 +21,7 @@
 #include "shell/globals.h"
 #include "shell/helpkey.h"
 #include "support/messagerecorder.h"
+#include "userdata/ownquestions.h"
 
 #include <QPointer>
 #include <QSignalSpy>
