@@ -229,6 +229,58 @@ newquiz retakewrong(datasession &session, qint64 filterid)
     return storequiz(session, earliest, filterid, std::move(copies), chksilent);
 }
 
+QString pastgonetext()
+{
+    return QStringLiteral("The questions of this quiz are no longer in the question bank.");
+}
+
+newquiz repeatpast(datasession &session, const progress::pastresult &past,
+                   const QList<qint64> &vocabids)
+{
+    // A question deleted since (an own question) cannot be asked again.
+    QList<QVariantMap> copies;
+    for (const qint64 id : vocabids)
+        if (session.value(QStringLiteral("SELECT count(*) FROM vocabbnk WHERE vocabid = ?"), {id})
+                .toInt() > 0)
+            copies << QVariantMap{{QStringLiteral("vocabid"), id}, {QStringLiteral("istest"), 1}};
+    if (copies.isEmpty()) {
+        newquiz stopped;
+        stopped.stopmessage = pastgonetext();
+        return stopped;
+    }
+    // The quiz tables went at the quit, its criteria with them: the new
+    // criteria are what the record kept of them, in the multiple-choice
+    // format with its own time per question.
+    const QVariantMap format = session.first(QStringLiteral(
+        "SELECT tformatid, testtype, timeperque FROM testformat WHERE tformatid = 1"));
+    const int timelimit = qBound(15, format.value(QStringLiteral("timeperque")).toInt(), 60);
+    const qint64 ageid =
+        past.years.isEmpty()
+            ? 1
+            : session
+                  .value(QStringLiteral("SELECT agegrpid FROM agegroup WHERE agegrpdesc = ?"),
+                         {past.years})
+                  .toLongLong();
+    const qint64 newfilter = session.appendblank(QStringLiteral("testfilter"));
+    const QDateTime when = QDateTime::currentDateTime();
+    session.bufferupdate(QStringLiteral("testfilter"),
+                         {{QStringLiteral("datetime"), when.toString(Qt::ISODate)},
+                          {QStringLiteral("descr"), QStringLiteral(" ")},
+                          {QStringLiteral("ageid"), ageid > 0 ? ageid : 1},
+                          {QStringLiteral("keywordtxt"), past.keywords},
+                          {QStringLiteral("tformatid"), 1},
+                          {QStringLiteral("testtype"),
+                           format.value(QStringLiteral("testtype")).toString()},
+                          {QStringLiteral("tmperque"), timelimit},
+                          {QStringLiteral("istest"), 1},
+                          {QStringLiteral("username"), past.username}},
+                         QStringLiteral("filterid = ?"), {newfilter});
+    const QVariantMap first{{QStringLiteral("descr"), selection::quizdescription(when)},
+                            {QStringLiteral("tformatid"), 1},
+                            {QStringLiteral("timelimit"), timelimit}};
+    return storequiz(session, first, newfilter, std::move(copies), false);
+}
+
 QVariantList silentcriteriaargs(qint64 filterid)
 {
     return {filterid, true, false, false, false, QStringLiteral("NO")};

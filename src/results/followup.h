@@ -1,5 +1,7 @@
 #pragma once
 
+#include "userdata/progress.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -54,6 +56,17 @@ newquiz repeatquiz(datasession &session, qint64 qid);
 // right in the latest quiz of criteria `filterid`, reset, as a new quiz under
 // the same criteria. Stored like repeatquiz().
 newquiz retakewrong(datasession &session, qint64 filterid);
+
+// "Take this Quiz Again" on a past quiz, long after the quit emptied the
+// quiz tables: the questions `vocabids` that are still in the bank, in that
+// order, as a new quiz under new criteria made from what the record of
+// progress kept of the old (the World Cup and the keywords), in the
+// multiple-choice format with its time per question and no music. Stored
+// like repeatquiz(); the stop message pastgonetext() when no question is
+// left.
+QString pastgonetext();
+newquiz repeatpast(datasession &session, const progress::pastresult &past,
+                   const QList<qint64> &vocabids);
 
 // The arguments of the criteria form on its silent path: start at once from
 // criteria record `filterid`, without showing itself or a greeting.
