@@ -306,3 +306,11 @@ CREATE TABLE "pastresult" (
   -- 0 an ordinary quiz, 1 a retake of questions just shown, 2 practice
   "kind"       INTEGER NOT NULL DEFAULT 0
 );
+
+-- Every name that has signed in on this computer (userinfo keeps only the
+-- last). Start-up creates it in a database made before it existed.
+CREATE TABLE "signins" (
+  "cloginid" TEXT NOT NULL PRIMARY KEY,
+  "firstat"  TEXT NOT NULL DEFAULT '',
+  "lastat"   TEXT NOT NULL DEFAULT ''
+);

@@ -322,8 +322,12 @@ void frmprogress::keyPressEvent(QKeyEvent *event)
 
 QWidget *openfrmprogress(const QVariantList &args, QWidget *caller)
 {
-    Q_UNUSED(args)
-    auto *form = new frmprogress(myapp ? myapp->username() : QString(), caller);
+    // Class Results names the user whose record to show; the menu shows the
+    // signed-in user's own.
+    const QString signedin = myapp ? myapp->username() : QString();
+    const QString user = args.value(0).toString();
+    auto *form = new frmprogress(user.trimmed().isEmpty() ? signedin : user, caller);
+    form->setownrecord(user.trimmed().isEmpty() || progress::samename(user, signedin));
     form->show();
     return form;
 }

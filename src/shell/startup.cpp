@@ -31,6 +31,7 @@
 #include "shell/testcontrol.h"
 #include "userdata/progress.h"
 #include "userdata/recovery.h"
+#include "userdata/signins.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,7 @@ void preparedata()
     try {
         datasession session;
         progress::ensurepastresults(session);
+        signins::ensuresignins(session);
     } catch (const apperror &) {
     }
 }
