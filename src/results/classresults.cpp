@@ -25,16 +25,13 @@ struct marks
     double possible = 0;
 };
 
-// The user's answers per World Cup. The record of progress holds one year
-// per quiz, that of its criteria; a quiz on every year tells nothing of
-// one World Cup and is passed over.
-void addyear(QMap<QString, marks> &years, const QString &year, const progress::pastresult &r)
+void addyear(QMap<QString, marks> &years, const QString &year, double obtained, double possible)
 {
-    if (year.isEmpty() || r.kind != progress::quizkind::ordinary)
+    if (year.isEmpty())
         return;
     marks &m = years[year];
-    m.obtained += r.score.obtained;
-    m.possible += r.score.possible;
+    m.obtained += obtained;
+    m.possible += possible;
 }
 
 QString percenttext(double percent)
@@ -58,8 +55,22 @@ QList<classrow> classrows(datasession &session)
         if (!s.name.trimmed().isEmpty())
             users[s.name.trimmed()];
     progress::ensurepastresults(session);
+    // The user's marks per World Cup come from the answers, each of which
+    // knows its question's year. A quiz recorded before its answers were
+    // kept counts under the year of its criteria, and a quiz on every year
+    // without its answers tells nothing of one World Cup.
     session.eachrecord(
-        QStringLiteral("SELECT username, finishedat, years, marks, possible, kind FROM pastresult"),
+        QStringLiteral("SELECT r.username, a.year, total(a.marks), total(a.possible) FROM "
+                       "pastanswer a JOIN pastresult r ON r.qid = a.qid AND r.quizdate = "
+                       "a.quizdate WHERE r.kind = 0 GROUP BY r.username, a.year"),
+        {}, [&](const QSqlQuery &row) {
+            addyear(users[row.value(0).toString().trimmed()].years, row.value(1).toString(),
+                    row.value(2).toDouble(), row.value(3).toDouble());
+        });
+    session.eachrecord(
+        QStringLiteral("SELECT username, finishedat, years, marks, possible, kind, EXISTS "
+                       "(SELECT 1 FROM pastanswer a WHERE a.qid = r.qid AND a.quizdate = "
+                       "r.quizdate) FROM pastresult r"),
         {}, [&](const QSqlQuery &row) {
             user &u = users[row.value(0).toString().trimmed()];
             progress::pastresult r;
@@ -70,7 +81,8 @@ QList<classrow> classrows(datasession &session)
             if (kind == int(progress::quizkind::retake) ||
                 kind == int(progress::quizkind::practice))
                 r.kind = progress::quizkind(kind);
-            addyear(u.years, row.value(2).toString(), r);
+            if (r.kind == progress::quizkind::ordinary && !row.value(6).toBool())
+                addyear(u.years, row.value(2).toString(), r.score.obtained, r.score.possible);
             u.results << r;
         });
     QList<classrow> out;

@@ -41,6 +41,7 @@ private slots:
     void names_are_told_apart_as_texts_are_compared();
     void weakest_world_cup_is_the_lowest_share_of_marks_data();
     void weakest_world_cup_is_the_lowest_share_of_marks();
+    void weakest_world_cup_comes_from_each_answers_year();
     void form_lists_the_users_and_opens_their_progress();
     void nobody_with_a_quiz_says_so();
     void export_writes_the_table_as_tab_separated_text();
@@ -216,6 +217,48 @@ void tst_classresults::weakest_world_cup_is_the_lowest_share_of_marks()
     const QList<results::classrow> rows = results::classrows(s);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(results::classcells(rows.first()).last(), weakest);
+}
+
+void tst_classresults::weakest_world_cup_comes_from_each_answers_year()
+{
+    // A quiz on every year: its answers tell the World Cups apart. Quiz 1
+    // has 1983 right twice and 1987 wrong twice; the retake of quiz 2 gets
+    // 1987 right but does not count; quiz 3 was recorded before answers were
+    // kept and counts under its criteria's year, 1996, at 40%.
+    auto quiz = [&](qint64 qid, const QString &years, double marks, double possible,
+                    quizkind kind) {
+        mfolder->exec(QStringLiteral("INSERT INTO pastresult (username, finishedat, qid, "
+                                     "quizdate, years, marks, possible, asked, kind) VALUES "
+                                     "('Anil', ?, ?, ?, ?, ?, ?, 4, ?)"),
+                      {QStringLiteral("2026-12-0%1T10:00:00").arg(qid), qid,
+                       QStringLiteral("2026-12-0%1T09:50:00").arg(qid), years, marks, possible,
+                       int(kind)});
+    };
+    auto answer = [&](qint64 qid, int seq, const QString &year, double marks) {
+        mfolder->exec(QStringLiteral("INSERT INTO pastanswer (qid, quizdate, username, seq, "
+                                     "vocabid, year, marks, possible, attempted) VALUES (?, ?, "
+                                     "'Anil', ?, ?, ?, ?, 10, 1)"),
+                      {qid, QStringLiteral("2026-12-0%1T09:50:00").arg(qid), seq, 100 + seq, year,
+                       marks});
+    };
+    quiz(1, QStringLiteral(""), 20, 40, quizkind::ordinary);
+    answer(1, 1, QStringLiteral("1983"), 10);
+    answer(1, 2, QStringLiteral("1987"), 0);
+    answer(1, 3, QStringLiteral("1983"), 10);
+    answer(1, 4, QStringLiteral("1987"), 0);
+    quiz(2, QStringLiteral(""), 20, 20, quizkind::retake);
+    answer(2, 1, QStringLiteral("1987"), 10);
+    answer(2, 2, QStringLiteral("1987"), 10);
+    quiz(3, QStringLiteral("1996"), 4, 10, quizkind::ordinary);
+    datasession s;
+    QList<results::classrow> rows = results::classrows(s);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().weakest, QStringLiteral("1987"));
+    QCOMPARE(rows.first().weakestshare, 0.0);
+    // Quiz 1's 1987 answers right after all: 1996 of quiz 3 is the weakest.
+    mfolder->exec(QStringLiteral("UPDATE pastanswer SET marks = 10 WHERE qid = 1"));
+    rows = results::classrows(s);
+    QCOMPARE(results::classcells(rows.first()).last(), QStringLiteral("1996 (40%)"));
 }
 
 void tst_classresults::form_lists_the_users_and_opens_their_progress()
