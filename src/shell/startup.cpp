@@ -31,6 +31,7 @@
 #include "shell/testcontrol.h"
 #include "userdata/progress.h"
 #include "userdata/recovery.h"
+#include "userdata/samequestions.h"
 #include "userdata/signins.h"
 
 #include <QDir>
@@ -159,6 +160,13 @@ void preparedata()
         datasession session;
         progress::ensurepastresults(session);
         signins::ensuresignins(session);
+    } catch (const apperror &) {
+    }
+    // A database made before the index that finds a question already in
+    // the bank gets it now, not in the middle of the user's first import.
+    try {
+        datasession session;
+        ownquestions::indexquestiontexts(session);
     } catch (const apperror &) {
     }
 }
