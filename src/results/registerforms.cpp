@@ -2,6 +2,7 @@
 
 #include "results/frmprogress.h"
 #include "results/frmrepeatoptions.h"
+#include "results/weakspotsquiz.h"
 #include "shell/formlauncher.h"
 
 namespace results {
@@ -10,6 +11,7 @@ void registerforms()
 {
     formlauncher::add(QStringLiteral("frmrepeatoptions"), openfrmrepeatoptions);
     formlauncher::add(QStringLiteral("frmprogress"), openfrmprogress);
+    formlauncher::add(QStringLiteral("weakspotsquiz"), openweakspotsquiz);
 }
 
 } // namespace results
