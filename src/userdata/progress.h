@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/wallclock.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -56,7 +58,7 @@ struct recorded
 // its row, or in which nothing was attempted, adds none. When a row was
 // added, the whole record is then written to the mirror file.
 recorded recordresult(datasession &session, qint64 qid, const QString &username,
-                      const QDateTime &when = QDateTime::currentDateTime());
+                      const QDateTime &when = wallclock::now());
 
 // The record is kept twice: in the table, and in MyProgress.tsv in the
 // program folder, outside Data, beside the copy of the user's own questions.
