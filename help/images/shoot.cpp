@@ -2,6 +2,7 @@
 // fresh program folder with the shipped questions, the main window, and one
 // quiz walked from the criteria form to the results summary. Run through
 // make.sh, which builds it and writes the pictures beside this file.
+#include "controls/myclosebutton.h"
 #include "database/datasession.h"
 #include "platform/audioplayer.h"
 #include "platform/randomsource.h"
@@ -9,7 +10,6 @@
 #include "printing/reportpreview.h"
 #include "questionbank/registerforms.h"
 #include "quiz/frmoptions.h"
-#include "quiz/myclosebutton.h"
 #include "quiz/registerforms.h"
 #include "results/frmrepeatoptions.h"
 #include "results/registerforms.h"

@@ -1,7 +1,7 @@
 #include "printing/frmrephead.h"
 
+#include "controls/myclosebutton.h"
 #include "controls/mytextbox.h"
-#include "quiz/myclosebutton.h"
 #include "shell/helpkey.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "quiz/mydialogwithclose.h"
 
-#include "quiz/myclosebutton.h"
+#include "controls/myclosebutton.h"
 
 #include <QKeyEvent>
 

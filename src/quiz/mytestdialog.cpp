@@ -2,6 +2,7 @@
 
 #include "controls/mucontainer.h"
 #include "controls/mycheckbox.h"
+#include "controls/myclosebutton.h"
 #include "controls/mycommandbutton.h"
 #include "controls/myeditbox.h"
 #include "controls/myimage.h"
@@ -11,9 +12,7 @@
 #include "controls/mytimer.h"
 #include "platform/audioplayer.h"
 #include "platform/pathresolver.h"
-#include "quiz/myclosebutton.h"
 #include "quiz/myquiztimer.h"
-#include "userdata/progress.h"
 #include "shell/baseapp.h"
 #include "shell/formlauncher.h"
 #include "shell/frmerrlog.h"
@@ -21,6 +20,7 @@
 #include "shell/globals.h"
 #include "shell/keepbackup.h"
 #include "shell/messagebox.h"
+#include "userdata/progress.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

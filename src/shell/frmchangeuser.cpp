@@ -1,6 +1,6 @@
 #include "shell/frmchangeuser.h"
 
-#include "quiz/myclosebutton.h"
+#include "controls/myclosebutton.h"
 #include "shell/helpkey.h"
 
 #include <QKeyEvent>

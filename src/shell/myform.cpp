@@ -6,6 +6,7 @@
 #include "shell/globals.h"
 #include "shell/helpkey.h"
 #include "shell/mainwindow.h"
+#include "shell/messagebox.h"
 #include "shell/shellsettings.h"
 
 #include <QCloseEvent>
@@ -125,6 +126,11 @@ void myform::release()
     closingsteps();
     emit released();
     deleteLater();
+}
+
+bool myform::confirmclose(const QString &text)
+{
+    return messagebox::confirm(text, this);
 }
 
 void myform::centre()

@@ -31,8 +31,12 @@ public:
     datasession &session() { return msession; }
 
     // Runs the closing steps, hides the form and deletes it later. A second
-    // call does nothing.
-    void release();
+    // call does nothing. Invokable, like confirmclose(), for the close
+    // button, which lives in the control library below the forms.
+    Q_INVOKABLE void release();
+    // The question a close button asks before it releases the form: Yes
+    // and No, through the program's message boxes; true for Yes.
+    Q_INVOKABLE bool confirmclose(const QString &text);
     bool isreleased() const { return mreleased; }
 
     // The background picture named by config.skin ("" when none).

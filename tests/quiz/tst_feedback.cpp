@@ -1,12 +1,12 @@
 // Sounds and music of the quiz, heard through a fake player.
 #include "controls/graphicalbutton.h"
 #include "controls/mycheckbox.h"
+#include "controls/myclosebutton.h"
 #include "controls/mycommandbutton.h"
 #include "controls/myimage.h"
 #include "platform/audioplayer.h"
 #include "platform/randomsource.h"
 #include "quiz/frmoptions.h"
-#include "quiz/myclosebutton.h"
 #include "quiz/myquiztimer.h"
 #include "quizfixture.h"
 #include "shell/globals.h"

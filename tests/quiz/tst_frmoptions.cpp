@@ -3,6 +3,7 @@
 #include "controls/graphicalbutton.h"
 #include "controls/mucontainer.h"
 #include "controls/mycheckbox.h"
+#include "controls/myclosebutton.h"
 #include "controls/mycommandbutton.h"
 #include "controls/myeditbox.h"
 #include "controls/myimage.h"
@@ -11,9 +12,7 @@
 #include "controls/myshape.h"
 #include "controls/mytimer.h"
 #include "platform/randomsource.h"
-#include "userdata/ownquestions.h"
 #include "quiz/frmoptions.h"
-#include "quiz/myclosebutton.h"
 #include "quiz/myquiztimer.h"
 #include "quiz/registerforms.h"
 #include "quizfixture.h"
@@ -21,6 +20,7 @@
 #include "shell/globals.h"
 #include "shell/helpkey.h"
 #include "support/messagerecorder.h"
+#include "userdata/ownquestions.h"
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -2,8 +2,8 @@
 // question, a format that runs the whole quiz on one countdown, answers
 // written to a named question, the menu flag on unload, and the close button
 // that the dialog builds on.
+#include "controls/myclosebutton.h"
 #include "platform/randomsource.h"
-#include "quiz/myclosebutton.h"
 #include "quiz/mydialogwithclose.h"
 #include "quiz/myquiztimer.h"
 #include "quiz/mytestdialog.h"

@@ -1,10 +1,10 @@
 // Every action of the quiz by keyboard, a quiz that leads to its results,
 // and a countdown that stands still while the user reads something else.
 #include "controls/graphicalbutton.h"
+#include "controls/myclosebutton.h"
 #include "controls/mycommandbutton.h"
 #include "controls/myoptiongroup.h"
 #include "quiz/frmoptions.h"
-#include "quiz/myclosebutton.h"
 #include "quiz/myquiztimer.h"
 #include "quiz/registerforms.h"
 #include "quizfixture.h"

@@ -3,13 +3,13 @@
 // of the wrong answers is played and its own summary shows only those.
 #include "quizrecords.h"
 
+#include "controls/myclosebutton.h"
 #include "controls/mycombobox.h"
 #include "controls/mygrid.h"
 #include "database/datasession.h"
 #include "platform/audioplayer.h"
 #include "platform/randomsource.h"
 #include "quiz/frmoptions.h"
-#include "quiz/myclosebutton.h"
 #include "quiz/registerforms.h"
 #include "results/frmrepeatoptions.h"
 #include "results/registerforms.h"

@@ -1,4 +1,4 @@
-#include "quiz/myclosebutton.h"
+#include "controls/myclosebutton.h"
 #include "shell/frmchangeuser.h"
 #include "shell/frmstart.h"
 #include "shell/frmuser.h"

@@ -33,6 +33,8 @@ public:
     void setclickaction(std::function<void()> action) { maction = std::move(action); }
 
     // The class behaviour of a click: ask if asked to, then release the form.
+    // The form puts the question through its confirmclose(QString) and is
+    // released through its release(); a window without them just closes.
     void closeform();
 
 private:
