@@ -379,11 +379,16 @@ class Program:
         self.keys(summary, "alt+w")
         self.keys(summary, "Home", "Return")
         self.gone(SUMMARY)
-        qid, _ = self.take_quiz(["b", "c", "d", "a"])
+        return self.take_quiz_on(["b", "c", "d", "a"], wrong,
+                                 "the follow-up quiz", "the questions answered wrongly")
+
+    def take_quiz_on(self, letters, wanted, what, which):
+        """Answers the quiz on show, which must ask exactly the questions wanted, and opens
+        its summary."""
+        qid, _ = self.take_quiz(letters)
         asked = {v for (v,) in self.rows("SELECT vocabid FROM testdetails WHERE qid = ?", (qid,))}
-        if asked != set(wrong):
-            raise Failure(f"the follow-up quiz asks {sorted(asked)}, not the questions "
-                          f"answered wrongly {sorted(wrong)}")
+        if asked != set(wanted):
+            raise Failure(f"{what} asks {sorted(asked)}, not {which} {sorted(wanted)}")
         return self.to_summary(False)
 
     def practise_weak_spots(self, first, wrong):
@@ -414,12 +419,8 @@ class Program:
         self.keys(self.main, "w")
         wait_for("the practice quiz to be stored", lambda: self.counter("TESTQUE") == quizzes + 1,
                  10)
-        qid, _ = self.take_quiz(["c", "d", "a", "b"])
-        asked = {v for (v,) in self.rows("SELECT vocabid FROM testdetails WHERE qid = ?", (qid,))}
-        if asked != set(wrong):
-            raise Failure(f"the practice quiz asks {sorted(asked)}, not the questions answered "
-                          f"wrongly the day before {sorted(wrong)}")
-        return self.to_summary(False)
+        return self.take_quiz_on(["c", "d", "a", "b"], wrong, "the practice quiz",
+                                 "the questions answered wrongly the day before")
 
     def close_summary(self, summary):
         step("Close the summary")
