@@ -302,5 +302,7 @@ CREATE TABLE "pastresult" (
   "possible"   REAL NOT NULL DEFAULT 0,
   "rightans"   INTEGER NOT NULL DEFAULT 0,
   "asked"      INTEGER NOT NULL DEFAULT 0,
-  "hints"      INTEGER NOT NULL DEFAULT 0
+  "hints"      INTEGER NOT NULL DEFAULT 0,
+  -- 0 an ordinary quiz, 1 a retake of questions just shown, 2 practice
+  "kind"       INTEGER NOT NULL DEFAULT 0
 );

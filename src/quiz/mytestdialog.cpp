@@ -203,6 +203,10 @@ bool mytestdialog::init(const QVariantList &args)
         release();
         return false;
     }
+    if (args.size() > 5)
+        mkind = progress::quizkind(args.at(5).toInt());
+    else
+        mkind = args.value(2).toBool() ? progress::quizkind::retake : progress::quizkind::ordinary;
     int seconds = args.value(1).toInt();
     if (seconds <= 0)
         seconds = 10;
@@ -332,7 +336,7 @@ void mytestdialog::endtest(const QString &endtype)
     Q_UNUSED(endtype)
     // A quiz played to its end goes into the user's record of progress.
     const progress::recorded kept =
-        progress::recordresult(session(), mqid, myapp ? myapp->username() : QString());
+        progress::recordresult(session(), mqid, myapp ? myapp->username() : QString(), mkind);
     if (!kept.failure.isEmpty())
         messagebox::exclamation(kept.failure, this);
     if (kept.added)

@@ -2,6 +2,7 @@
 
 #include "quiz/mydialogwithclose.h"
 #include "quiz/quizdata.h"
+#include "userdata/progress.h"
 
 #include <QList>
 #include <QVariantList>
@@ -32,12 +33,17 @@ public:
     ~mytestdialog() override;
 
     // Opens the quiz with the launch arguments: quiz number, seconds per
-    // question, repeat flag, only-wrong flag, play sounds. False when there
-    // was no quiz number and the dialog has released itself.
+    // question, repeat flag, only-wrong flag, play sounds, and optionally the
+    // kind of quiz it is for the record of progress (an int of
+    // progress::quizkind). Without a kind, a quiz opened with the repeat flag
+    // (a follow-up asking questions again) is a retake, any other an ordinary
+    // quiz. False when there was no quiz number and the dialog has released
+    // itself.
     virtual bool init(const QVariantList &args);
 
     // The quiz.
     qint64 qid() const { return mqid; }
+    progress::quizkind kind() const { return mkind; }
     int totalque() const { return mtotalque; }
     int currentque() const { return mcurrentque; }
     int timeperque() const { return mtimeperque; }
@@ -187,6 +193,7 @@ protected:
 
     // State of the quiz.
     qint64 mqid = 0;
+    progress::quizkind mkind = progress::quizkind::ordinary;
     int mtotalque = 0;
     int mcurrentque = 0;
     int mtimeperque = 10;

@@ -4,6 +4,7 @@
 #include "controls/mycommandbutton.h"
 #include "controls/mygrid.h"
 #include "platform/pathresolver.h"
+#include "quiz/mytestdialog.h"
 #include "results/followup.h"
 #include "userdata/progress.h"
 #include "results/quizscore.h"
@@ -86,8 +87,11 @@ frmrepeatoptions::frmrepeatoptions(const QVariantList &args, QWidget *parentform
     proccreatecursor();
     // A quiz whose summary is opened counts as finished in the record of
     // progress (once, however often its summary opens).
+    // The quiz form knows whether the quiz was a retake or practice.
+    const auto *quiz = qobject_cast<mytestdialog *>(quizform);
     const progress::recorded kept =
-        progress::recordresult(session(), mqid, myapp ? myapp->username() : QString());
+        progress::recordresult(session(), mqid, myapp ? myapp->username() : QString(),
+                               quiz ? quiz->kind() : progress::quizkind::ordinary);
     if (!kept.failure.isEmpty())
         messagebox::exclamation(kept.failure, this);
     if (kept.added)

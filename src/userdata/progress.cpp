@@ -66,6 +66,10 @@ QString identity(const QVariant &username, const QVariant &finishedat, const QVa
         .join(QChar(0x1f));
 }
 
+// Where `kind` stands among the columns: last, so that a file written before
+// it existed reads as the columns before it.
+constexpr int kindcolumn = 12;
+
 // A row of the mirror file read back into the fields of the table, or the
 // reason it cannot be.
 struct mirrorrow
@@ -130,9 +134,16 @@ mirrorrow readrow(const QStringList &fields, const QList<int> &at)
             r.problem = mirrorcolumns().at(9 + i) + QStringLiteral(" must be a whole number");
             return r;
         }
+    // A file written before quizzes had a kind holds ordinary quizzes.
+    quizkind kind = quizkind::ordinary;
+    if (at.at(kindcolumn) >= 0 && !kindfromword(field(kindcolumn), kind)) {
+        r.problem = QStringLiteral("kind must be quiz, retake or practice");
+        return r;
+    }
     r.values = {resultid,         stored(field(1)), stored(field(2)), qid,
                 stored(field(4)), stored(field(5)), stored(field(6)), marks[0],
-                marks[1],         counts[0],        counts[1],        counts[2]};
+                marks[1],         counts[0],        counts[1],        counts[2],
+                int(kind)};
     return r;
 }
 
@@ -157,16 +168,20 @@ mirrorlines parsemirror(QIODevice *in)
     for (int i = 0; i < columns.size(); ++i)
         at << i;
     qsizetype width = columns.size();
+    // Without a header to say so, a line one field short is one written
+    // before quizzes had a kind.
+    bool headed = false;
     tsvfile::row r;
     bool first = true;
     while (cut.next(r)) {
         if (first) {
             first = false;
             const QList<int> named = tsvfile::positions(r.fields, columns);
-            if (r.problem.isEmpty() && !named.contains(-1) &&
+            if (r.problem.isEmpty() && !named.mid(0, kindcolumn).contains(-1) &&
                 tsvfile::headerproblems(r.fields, columns).isEmpty()) {
                 at = named;
                 width = r.fields.size();
+                headed = true;
                 continue;
             }
         }
@@ -175,7 +190,11 @@ mirrorlines parsemirror(QIODevice *in)
             out.errors << r.problem;
             continue;
         }
-        if (r.fields.size() != width)
+        if (!headed && r.fields.size() == kindcolumn) {
+            QList<int> older = at;
+            older[kindcolumn] = -1;
+            read = readrow(r.fields, older);
+        } else if (r.fields.size() != width)
             read.problem =
                 (r.fields.size() == 1 ? QStringLiteral("1 field")
                                       : QStringLiteral("%1 fields").arg(r.fields.size())) +
@@ -201,8 +220,10 @@ QString fieldlist()
     return fields.join(QStringLiteral(", "));
 }
 
-QString cell(const QVariant &value)
+QString cell(int column, const QVariant &value)
 {
+    if (column == kindcolumn)
+        return kindword(quizkind(value.toInt()));
     // Marks are stored as REAL: written as short as reads back the same.
     if (value.typeId() == QMetaType::Double)
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
@@ -266,6 +287,8 @@ QString writefile(datasession &session, bool dropping)
                 .arg(mirrorname())
                 .arg(lacking);
     }
+    // A backup made before quizzes had a kind may just have come back.
+    ensurepastresults(session);
     const QStringList columns = mirrorcolumns();
     tsvfile::writer out(path);
     bool ok = out.open() && out.add(columns);
@@ -275,7 +298,7 @@ QString writefile(datasession &session, bool dropping)
             [&](const QSqlQuery &row) {
                 QStringList cells;
                 for (int i = 0; i < columns.size(); ++i)
-                    cells << cell(row.value(i));
+                    cells << cell(i, row.value(i));
                 out.add(cells);
             });
     if (ok && out.commit())
@@ -327,15 +350,56 @@ QString pastresultddl()
                           "\"possible\" REAL NOT NULL DEFAULT 0, "
                           "\"rightans\" INTEGER NOT NULL DEFAULT 0, "
                           "\"asked\" INTEGER NOT NULL DEFAULT 0, "
-                          "\"hints\" INTEGER NOT NULL DEFAULT 0)");
+                          "\"hints\" INTEGER NOT NULL DEFAULT 0, "
+                          "\"kind\" INTEGER NOT NULL DEFAULT 0)");
 }
 
 void ensurepastresults(datasession &session)
 {
     session.exec(pastresultddl());
+    // Rows stored before quizzes had a kind are ordinary quizzes, which is
+    // what the column's default makes them.
+    if (session
+            .value(QStringLiteral("SELECT count(*) FROM pragma_table_info('pastresult') WHERE "
+                                  "name = 'kind'"))
+            .toInt() == 0)
+        session.exec(QStringLiteral(
+            "ALTER TABLE \"pastresult\" ADD COLUMN \"kind\" INTEGER NOT NULL DEFAULT 0"));
+}
+
+QString kindword(quizkind kind)
+{
+    switch (kind) {
+    case quizkind::retake:
+        return QStringLiteral("retake");
+    case quizkind::practice:
+        return QStringLiteral("practice");
+    default:
+        return QStringLiteral("quiz");
+    }
+}
+
+bool kindfromword(const QString &word, quizkind &kind)
+{
+    const QString w = word.trimmed().toLower();
+    for (const quizkind k : {quizkind::ordinary, quizkind::retake, quizkind::practice})
+        if (w == kindword(k)) {
+            kind = k;
+            return true;
+        }
+    if (!w.isEmpty())
+        return false;
+    kind = quizkind::ordinary;
+    return true;
 }
 
 recorded recordresult(datasession &session, qint64 qid, const QString &username,
+                      const QDateTime &when)
+{
+    return recordresult(session, qid, username, quizkind::ordinary, when);
+}
+
+recorded recordresult(datasession &session, qint64 qid, const QString &username, quizkind kind,
                       const QDateTime &when)
 {
     recorded out;
@@ -359,12 +423,13 @@ recorded recordresult(datasession &session, qint64 qid, const QString &username,
                 .toInt() > 0)
             return out;
         session.exec(QStringLiteral("INSERT INTO pastresult (username, finishedat, qid, quizdate, "
-                                    "years, keywords, marks, possible, rightans, asked, hints) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                    "years, keywords, marks, possible, rightans, asked, hints, "
+                                    "kind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {stored(username), when.toString(stamp), qid, stored(quizdate),
                       stored(quiz.value(QStringLiteral("years")).toString()),
                       stored(quiz.value(QStringLiteral("keywordtxt")).toString()),
-                      score.obtained, score.possible, score.right, score.asked, score.hints});
+                      score.obtained, score.possible, score.right, score.asked, score.hints,
+                      int(kind)});
     } catch (const apperror &e) {
         out.failure = QStringLiteral("This quiz cannot be added to your record of progress: %1")
                           .arg(storagecause(e));
@@ -391,7 +456,8 @@ QStringList mirrorcolumns()
     return {QStringLiteral("resultid"), QStringLiteral("username"), QStringLiteral("finishedat"),
             QStringLiteral("qid"),      QStringLiteral("quizdate"), QStringLiteral("years"),
             QStringLiteral("keywords"), QStringLiteral("marks"),    QStringLiteral("possible"),
-            QStringLiteral("rightans"), QStringLiteral("asked"),    QStringLiteral("hints")};
+            QStringLiteral("rightans"), QStringLiteral("asked"),    QStringLiteral("hints"),
+            QStringLiteral("kind")};
 }
 
 QString writemirror(datasession &session)
@@ -545,19 +611,24 @@ QString mirrorproblemmessage(const mirrorreport &report)
     return text;
 }
 
+bool samename(const QString &a, const QString &b)
+{
+    return a.trimmed() == b.trimmed();
+}
+
 QList<pastresult> pastresultsof(datasession &session, const QString &username)
 {
     QList<pastresult> out;
-    const QString wanted = username.trimmed().toCaseFolded();
+    const QString wanted = username.trimmed();
     // Thousands of rows: each read as it comes, without a record of names,
     // and the name compared before anything else of the row is made.
     session.eachrecord(
         QStringLiteral("SELECT username, finishedat, qid, years, keywords, marks, possible, "
-                       "rightans, asked, hints FROM pastresult "
+                       "rightans, asked, hints, kind FROM pastresult "
                        "ORDER BY finishedat DESC, resultid DESC"),
         {}, [&](const QSqlQuery &row) {
             const QString name = row.value(0).toString();
-            if (name.trimmed().toCaseFolded() != wanted)
+            if (name.trimmed() != wanted)
                 return;
             pastresult r;
             r.username = name;
@@ -570,6 +641,9 @@ QList<pastresult> pastresultsof(datasession &session, const QString &username)
             r.score.right = row.value(7).toInt();
             r.score.asked = row.value(8).toInt();
             r.score.hints = row.value(9).toInt();
+            const int kind = row.value(10).toInt();
+            if (kind == int(quizkind::retake) || kind == int(quizkind::practice))
+                r.kind = quizkind(kind);
             // Only attempted quizzes are recorded.
             r.score.attempted = r.score.asked;
             out << r;
@@ -577,25 +651,51 @@ QList<pastresult> pastresultsof(datasession &session, const QString &username)
     return out;
 }
 
+namespace {
+
+void count(yearstat &s, const pastresult &r)
+{
+    if (r.kind != quizkind::ordinary) {
+        ++s.others;
+        return;
+    }
+    ++s.quizzes;
+    s.obtained += r.score.obtained;
+    s.possible += r.score.possible;
+    s.best = qMax(s.best, r.score.percent());
+}
+
+void finish(yearstat &s)
+{
+    s.average = s.possible > 0 ? 100.0 * s.obtained / s.possible : 0;
+}
+
+} // namespace
+
 QList<yearstat> yearstats(const QList<pastresult> &results)
 {
     // Keyed so that the years come in order and "every year" comes last.
     QMap<QString, yearstat> byyear;
-    QMap<QString, int> totals;
     for (const pastresult &r : results) {
-        const QString key = r.years.isEmpty() ? QStringLiteral("~") : r.years;
-        yearstat &s = byyear[key];
+        yearstat &s = byyear[r.years.isEmpty() ? QStringLiteral("~") : r.years];
         s.year = r.years;
-        s.quizzes += 1;
-        s.best = qMax(s.best, r.score.percent());
-        totals[key] += r.score.percent();
+        count(s, r);
     }
     QList<yearstat> out;
-    for (auto it = byyear.begin(); it != byyear.end(); ++it) {
-        it->average = double(totals.value(it.key())) / it->quizzes;
-        out << *it;
+    for (yearstat &s : byyear) {
+        finish(s);
+        out << s;
     }
     return out;
+}
+
+yearstat overall(const QList<pastresult> &results)
+{
+    yearstat s;
+    for (const pastresult &r : results)
+        count(s, r);
+    finish(s);
+    return s;
 }
 
 } // namespace progress

@@ -89,7 +89,7 @@ void tst_schema::tables_hold_the_fields_in_order_data()
                                << "pronchar order" << false;
     QTest::newRow("pastresult") << "pastresult"
                                 << "resultid username finishedat qid quizdate years keywords "
-                                   "marks possible rightans asked hints"
+                                   "marks possible rightans asked hints kind"
                                 << true;
 }
 

@@ -705,7 +705,8 @@ void tst_questionbankforms::command_line_after_a_restore_brings_the_record_of_pr
                         QStringLiteral("2026-12-20T10:00:00"), QStringLiteral("2"),
                         QStringLiteral("2026-12-20T09:50:00"), QStringLiteral("1983"),
                         QStringLiteral("Kapil"), QStringLiteral("20"), QStringLiteral("30"),
-                        QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("0")}))
+                        QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("0"),
+                        QStringLiteral("quiz")}))
             .toUtf8());
     mirror.close();
     mfolder->exec(QStringLiteral("DROP TABLE vocfindlst"));

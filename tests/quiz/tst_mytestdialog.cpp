@@ -39,6 +39,8 @@ private slots:
     void time_per_question_of_none_gives_ten();
     void format_without_single_questions_runs_one_countdown();
     void updateanswer_with_a_vocabref_writes_that_question();
+    void finished_quiz_is_recorded_with_the_kind_it_was_opened_as_data();
+    void finished_quiz_is_recorded_with_the_kind_it_was_opened_as();
     void unload_keeps_the_menu_away_only_while_a_summary_is_open_data();
     void unload_keeps_the_menu_away_only_while_a_summary_is_open();
     void close_button_asks_only_when_told_data();
@@ -151,6 +153,32 @@ void tst_mytestdialog::updateanswer_with_a_vocabref_writes_that_question()
     QCOMPARE(field("marks", 104).toInt(), 0);
     QCOMPARE(field("useropt", 101).toString(), QStringLiteral("2 Twenty"));
     QCOMPARE(value(QStringLiteral("SELECT actright FROM testque WHERE qid = 3")).toInt(), 1);
+}
+
+void tst_mytestdialog::finished_quiz_is_recorded_with_the_kind_it_was_opened_as_data()
+{
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("from the criteria") << QVariantList{3, 10, false, false, false} << 0;
+    // The follow-ups that ask a quiz's questions again open it as a repeat.
+    QTest::newRow("a follow-up repeat") << QVariantList{3, 10, true, false, false} << 1;
+    QTest::newRow("practice named")
+        << QVariantList{3, 10, false, false, false, int(progress::quizkind::practice)} << 2;
+    QTest::newRow("a repeat named ordinary")
+        << QVariantList{3, 10, true, false, false, int(progress::quizkind::ordinary)} << 0;
+}
+
+void tst_mytestdialog::finished_quiz_is_recorded_with_the_kind_it_was_opened_as()
+{
+    QFETCH(QVariantList, args);
+    QFETCH(int, kind);
+    QVERIFY(open(args));
+    QCOMPARE(int(mdialog->kind()), kind);
+    mdialog->updateanswer(true, false);
+    mdialog->endtest();
+    QCOMPARE(value(QStringLiteral("SELECT group_concat(qid || ':' || kind) FROM pastresult"))
+                 .toString(),
+             QStringLiteral("3:%1").arg(kind));
 }
 
 void tst_mytestdialog::unload_keeps_the_menu_away_only_while_a_summary_is_open_data()

@@ -33,13 +33,17 @@ private slots:
     void older_database_gains_the_table_and_keeps_its_data();
     void each_user_sees_only_their_own_rows_newest_first();
     void best_and_average_per_year();
+    void kind_is_recorded_data();
+    void kind_is_recorded();
+    void older_record_gains_the_kind_column();
+    void best_and_average_on_marks_leave_out_retakes_and_practice();
 
 private:
     // A quiz of `answers` under criteria 1, worth `perquestion` marks each.
     void storequiz(qint64 qid, const QList<answer> &answers, double perquestion = 10,
                    const QString &quizdate = QStringLiteral("2026-12-24T10:00:00"));
     void addrow(const QString &user, const QString &when, const QString &year, double marks,
-                double possible);
+                double possible, progress::quizkind kind = progress::quizkind::ordinary);
 
     std::unique_ptr<programfolder> mfolder;
 };
@@ -77,7 +81,7 @@ void tst_quizscore::storequiz(qint64 qid, const QList<answer> &answers, double p
 }
 
 void tst_quizscore::addrow(const QString &user, const QString &when, const QString &year,
-                           double marks, double possible)
+                           double marks, double possible, progress::quizkind kind)
 {
     insert(*mfolder, QStringLiteral("pastresult"),
            {{QStringLiteral("username"), user},
@@ -85,7 +89,8 @@ void tst_quizscore::addrow(const QString &user, const QString &when, const QStri
             {QStringLiteral("years"), year},
             {QStringLiteral("marks"), marks},
             {QStringLiteral("possible"), possible},
-            {QStringLiteral("asked"), 10}});
+            {QStringLiteral("asked"), 10},
+            {QStringLiteral("kind"), int(kind)}});
 }
 
 void tst_quizscore::score_line_comes_from_the_stored_records_data()
@@ -244,11 +249,19 @@ void tst_quizscore::each_user_sees_only_their_own_rows_newest_first()
            100);
     addrow(QStringLiteral("anil"), QStringLiteral("2026-12-22T10:00:00"), QStringLiteral(""), 70,
            100);
+    addrow(QStringLiteral("Anil"), QStringLiteral("2026-12-23T10:00:00"), QStringLiteral(""), 30,
+           100);
     datasession s;
-    const QList<progress::pastresult> anil = progress::pastresultsof(s, QStringLiteral("ANIL "));
+    // Names are compared as the program compares texts: exactly, the blanks
+    // around them aside, so "anil" signed in as a user of their own.
+    const QList<progress::pastresult> anil = progress::pastresultsof(s, QStringLiteral(" Anil "));
     QCOMPARE(anil.size(), 2);
-    QCOMPARE(anil.at(0).score.percent(), 70);
+    QCOMPARE(anil.at(0).score.percent(), 30);
     QCOMPARE(anil.at(1).score.percent(), 50);
+    const QList<progress::pastresult> lower = progress::pastresultsof(s, QStringLiteral("anil"));
+    QCOMPARE(lower.size(), 1);
+    QCOMPARE(lower.at(0).score.percent(), 70);
+    QVERIFY(progress::pastresultsof(s, QStringLiteral("ANIL")).isEmpty());
     const QList<progress::pastresult> bea = progress::pastresultsof(s, QStringLiteral("Bea"));
     QCOMPARE(bea.size(), 1);
     QCOMPARE(bea.at(0).score.percent(), 90);
@@ -279,6 +292,112 @@ void tst_quizscore::best_and_average_per_year()
     // Quizzes on every year come last.
     QCOMPARE(stats.at(2).year, QString());
     QCOMPARE(stats.at(2).average, 75.0);
+}
+
+void tst_quizscore::kind_is_recorded_data()
+{
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("no kind given") << false << int(progress::quizkind::ordinary);
+    QTest::newRow("ordinary") << true << int(progress::quizkind::ordinary);
+    QTest::newRow("retake") << true << int(progress::quizkind::retake);
+    QTest::newRow("practice") << true << int(progress::quizkind::practice);
+}
+
+void tst_quizscore::kind_is_recorded()
+{
+    QFETCH(bool, given);
+    QFETCH(int, kind);
+    storequiz(3, {right, wrong});
+    datasession s;
+    const QDateTime when(QDate(2026, 12, 24), QTime(11, 30));
+    QVERIFY(given ? progress::recordresult(s, 3, QStringLiteral("Anil"),
+                                           progress::quizkind(kind), when)
+                        .added
+                  : progress::recordresult(s, 3, QStringLiteral("Anil"), when).added);
+    QCOMPARE(mfolder->value(QStringLiteral("SELECT kind FROM pastresult")).toInt(), kind);
+    const QList<progress::pastresult> rows = progress::pastresultsof(s, QStringLiteral("Anil"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(int(rows.first().kind), kind);
+    QCOMPARE(rows.first().score.obtained, 10.0);
+}
+
+void tst_quizscore::older_record_gains_the_kind_column()
+{
+    // The table as it was before quizzes had a kind, with a row in it.
+    mfolder->exec(QStringLiteral("DROP TABLE pastresult"));
+    QString older = progress::pastresultddl();
+    older.replace(QStringLiteral(", \"kind\" INTEGER NOT NULL DEFAULT 0)"), QStringLiteral(")"));
+    QVERIFY(!older.contains(QStringLiteral("kind")));
+    mfolder->exec(older);
+    mfolder->exec(QStringLiteral("INSERT INTO pastresult (username, finishedat, years, marks, "
+                                 "possible, asked) VALUES ('Anil', '2026-12-20T10:00:00', '1983', "
+                                 "40, 50, 10)"));
+    datasession s;
+    progress::ensurepastresults(s);
+    programfolder fresh;
+    const QString fields = QStringLiteral(
+        "SELECT group_concat(name || ':' || type || ':' || \"notnull\" || ':' || "
+        "coalesce(dflt_value, '') || ':' || pk, ' ') FROM pragma_table_info('pastresult')");
+    QCOMPARE(mfolder->value(fields).toString(), fresh.value(fields).toString());
+    // The row that was there is an ordinary quiz and counts as one.
+    const QList<progress::pastresult> rows = progress::pastresultsof(s, QStringLiteral("Anil"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().kind, progress::quizkind::ordinary);
+    QCOMPARE(progress::yearstats(rows).first().best, 80);
+    // A second start changes nothing; new rows take their kind.
+    progress::ensurepastresults(s);
+    storequiz(8, {right});
+    QVERIFY(progress::recordresult(s, 8, QStringLiteral("Anil"), progress::quizkind::retake).added);
+    QCOMPARE(mfolder->value(QStringLiteral("SELECT group_concat(kind, ' ') FROM pastresult"))
+                 .toString(),
+             QStringLiteral("0 1"));
+}
+
+void tst_quizscore::best_and_average_on_marks_leave_out_retakes_and_practice()
+{
+    using progress::quizkind;
+    // 1983: a quiz of 10 at 45%, then a retake of its 4 wrong answers at
+    // 100%; a practice quiz at 100% too.
+    addrow(QStringLiteral("Anil"), QStringLiteral("2026-12-01T10:00:00"), QStringLiteral("1983"),
+           45, 100);
+    addrow(QStringLiteral("Anil"), QStringLiteral("2026-12-01T10:05:00"), QStringLiteral("1983"),
+           40, 40, quizkind::retake);
+    addrow(QStringLiteral("Anil"), QStringLiteral("2026-12-02T10:00:00"), QStringLiteral("1983"),
+           30, 30, quizkind::practice);
+    // 1987: a short quiz at 90% and a long one at 30%: 48 of 120 marks.
+    addrow(QStringLiteral("Anil"), QStringLiteral("2026-12-03T10:00:00"), QStringLiteral("1987"),
+           18, 20);
+    addrow(QStringLiteral("Anil"), QStringLiteral("2026-12-04T10:00:00"), QStringLiteral("1987"),
+           30, 100);
+    // 1992: only a retake.
+    addrow(QStringLiteral("Anil"), QStringLiteral("2026-12-05T10:00:00"), QStringLiteral("1992"),
+           20, 20, quizkind::retake);
+    datasession s;
+    const QList<progress::pastresult> rows = progress::pastresultsof(s, QStringLiteral("Anil"));
+    const QList<progress::yearstat> stats = progress::yearstats(rows);
+    QCOMPARE(stats.size(), 3);
+    QCOMPARE(stats.at(0).year, QStringLiteral("1983"));
+    QCOMPARE(stats.at(0).quizzes, 1);
+    QCOMPARE(stats.at(0).others, 2);
+    QCOMPARE(stats.at(0).best, 45);
+    QCOMPARE(stats.at(0).average, 45.0);
+    QCOMPARE(stats.at(1).year, QStringLiteral("1987"));
+    QCOMPARE(stats.at(1).quizzes, 2);
+    QCOMPARE(stats.at(1).best, 90);
+    QCOMPARE(stats.at(1).average, 40.0);
+    QCOMPARE(stats.at(2).year, QStringLiteral("1992"));
+    QCOMPARE(stats.at(2).quizzes, 0);
+    QCOMPARE(stats.at(2).others, 1);
+    QCOMPARE(stats.at(2).possible, 0.0);
+    // Over every World Cup: 93 of 220 marks, the best quiz the 90%.
+    const progress::yearstat all = progress::overall(rows);
+    QCOMPARE(all.quizzes, 3);
+    QCOMPARE(all.others, 3);
+    QCOMPARE(all.best, 90);
+    QCOMPARE(all.obtained, 93.0);
+    QCOMPARE(all.possible, 220.0);
+    QVERIFY(qAbs(all.average - 100.0 * 93 / 220) < 1e-9);
 }
 
 QTEST_MAIN(tst_quizscore)

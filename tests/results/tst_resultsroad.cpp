@@ -176,13 +176,13 @@ void tst_resultsroad::quiz_summary_retake_of_the_wrong_answers_and_its_summary()
     QVERIFY(second);
     QCOMPARE(mrecordedatend, 1);
     // One row for each quiz played, the first and its retake, in the name of
-    // the player.
+    // the player; the retake is told apart as one.
     QCOMPARE(folder
-                 .value(QStringLiteral("SELECT group_concat(rightans || '/' || asked, ' ') FROM "
-                                       "(SELECT * FROM pastresult WHERE username = 'Viv "
-                                       "Richards' ORDER BY resultid)"))
+                 .value(QStringLiteral("SELECT group_concat(rightans || '/' || asked || ':' || "
+                                       "kind, ' ') FROM (SELECT * FROM pastresult WHERE "
+                                       "username = 'Viv Richards' ORDER BY resultid)"))
                  .toString(),
-             QStringLiteral("3/5 2/2"));
+             QStringLiteral("3/5:0 2/2:1"));
     QTRY_VERIFY(summary.isNull());
     QTRY_VERIFY(first.isNull());
     QCOMPARE(column(second, 0), (QStringList{questions.at(1), questions.at(3)}));

@@ -211,9 +211,11 @@ private slots:
                                         QString::number(id),
                                         QStringLiteral("3"),
                                         QStringLiteral("0")};
-            lines << tsvfile::line(fields);
-            folder.exec(QStringLiteral("INSERT INTO pastresult VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                       "?, ?, ?)"),
+            lines << tsvfile::line(QStringList(fields) << QStringLiteral("quiz"));
+            folder.exec(QStringLiteral("INSERT INTO pastresult (resultid, username, finishedat, "
+                                       "qid, quizdate, years, keywords, marks, possible, "
+                                       "rightans, asked, hints) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                       "?, ?, ?, ?)"),
                         QVariantList(fields.cbegin(), fields.cend()));
         }
         if (mirror == QLatin1String("damaged"))

@@ -174,12 +174,14 @@ void tst_mirrorroundtrip::past_results_come_back_from_their_mirror_equal()
             random.bounded(0, 100) * 10.0,
             random.bounded(0, 11),
             random.bounded(0, 11),
-            random.bounded(0, 11)};
+            random.bounded(0, 11),
+            random.bounded(0, 3)};
         QVariantList values = row;
         for (QVariant &v : values)
             if (v.typeId() == QMetaType::QString && v.toString().isNull())
                 v = QStringLiteral("");
-        s.exec(QStringLiteral("INSERT INTO pastresult VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        s.exec(QStringLiteral("INSERT INTO pastresult VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                              "?)"),
                values);
     }
     auto everything = [&] {

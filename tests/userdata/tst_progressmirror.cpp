@@ -49,7 +49,8 @@ QStringList goodfields(qint64 id)
             QStringLiteral("30"),
             QStringLiteral("2"),
             QStringLiteral("3"),
-            QStringLiteral("1")};
+            QStringLiteral("1"),
+            id == 2 ? QStringLiteral("retake") : QStringLiteral("quiz")};
 }
 
 QByteArray header()
@@ -60,6 +61,17 @@ QByteArray header()
 QByteArray good(qint64 id)
 {
     return tsvfile::line(goodfields(id)).toUtf8();
+}
+
+// The file as it was written before quizzes had a kind: no last column.
+QByteArray olderheader()
+{
+    return tsvfile::line(progress::mirrorcolumns().mid(0, 12)).toUtf8();
+}
+
+QByteArray older(qint64 id)
+{
+    return tsvfile::line(goodfields(id).mid(0, 12)).toUtf8();
 }
 
 // Bytes that are no text at all, on one line.
@@ -110,7 +122,10 @@ private slots:
 private:
     // Stores quiz `qid` as the quiz form leaves it and records it as finished.
     bool finish(qint64 qid, const QList<answer> &answers, const QString &user,
-                const QDateTime &when, double perquestion = 10);
+                const QDateTime &when, double perquestion = 10,
+                progress::quizkind kind = progress::quizkind::ordinary);
+    // The kind of each row of the table, in the order of the numbers.
+    QList<int> tablekinds() const;
     // Every row of the table, every field, in the order of the numbers.
     QStringList tablerows() const;
     QList<qint64> tableids() const;
@@ -130,7 +145,8 @@ void tst_progressmirror::cleanup()
 }
 
 bool tst_progressmirror::finish(qint64 qid, const QList<answer> &answers, const QString &user,
-                                const QDateTime &when, double perquestion)
+                                const QDateTime &when, double perquestion,
+                                progress::quizkind kind)
 {
     // Keywords that open with a quote, as a user may type a name.
     addcriteria(
@@ -147,7 +163,17 @@ bool tst_progressmirror::finish(qint64 qid, const QList<answer> &answers, const 
     mfolder->exec(QStringLiteral("UPDATE testdetails SET marks = marks * ? / 10 WHERE qid = ?"),
                   {perquestion, qid});
     datasession s;
-    return progress::recordresult(s, qid, user, when).added;
+    return progress::recordresult(s, qid, user, kind, when).added;
+}
+
+QList<int> tst_progressmirror::tablekinds() const
+{
+    datasession s;
+    QList<int> out;
+    for (const QVariantMap &row :
+         s.select(QStringLiteral("SELECT kind FROM pastresult ORDER BY resultid")))
+        out << row.first().toInt();
+    return out;
 }
 
 QStringList tst_progressmirror::tablerows() const
@@ -200,15 +226,23 @@ void tst_progressmirror::finished_quiz_is_mirrored_at_once()
     // Plain text a person can read: the table's fields under a header.
     QCOMPARE(QString::fromUtf8(bytesof(path)),
              QStringLiteral("resultid\tusername\tfinishedat\tqid\tquizdate\tyears\tkeywords\t"
-                            "marks\tpossible\trightans\tasked\thints\n"
+                            "marks\tpossible\trightans\tasked\thints\tkind\n"
                             "1\tAnil\t2026-12-20T18:30:05\t2\t2026-12-20T18:20:05\t1983\t"
-                            "\"\"\"Kapil Dev\"\" final\"\t3.75\t7.5\t2\t3\t2\n"));
-    // The next quiz adds its line; the first stays as it was.
-    QVERIFY(finish(3, {wrong}, QStringLiteral("Bea"), when.addDays(1)));
-    QCOMPARE(mirrorids(), QList<qint64>({1, 2}));
+                            "\"\"\"Kapil Dev\"\" final\"\t3.75\t7.5\t2\t3\t2\tquiz\n"));
+    // The next quizzes add their lines, each with its kind in words; the
+    // first stays as it was.
+    QVERIFY(finish(3, {wrong}, QStringLiteral("Bea"), when.addDays(1), 10,
+                   progress::quizkind::retake));
+    QVERIFY(finish(4, {right}, QStringLiteral("Bea"), when.addDays(2), 10,
+                   progress::quizkind::practice));
+    QCOMPARE(mirrorids(), QList<qint64>({1, 2, 3}));
     QString text;
     QVERIFY(tsvfile::load(path, text));
-    QCOMPARE(tsvfile::cut(text).at(2).fields.at(1), QStringLiteral("Bea"));
+    const QList<tsvfile::row> lines = tsvfile::cut(text);
+    QCOMPARE(lines.at(2).fields.at(1), QStringLiteral("Bea"));
+    QCOMPARE(lines.at(2).fields.last(), QStringLiteral("retake"));
+    QCOMPARE(lines.at(3).fields.last(), QStringLiteral("practice"));
+    QCOMPARE(tablekinds(), QList<int>({0, 1, 2}));
 }
 
 void tst_progressmirror::restored_database_gets_its_past_results_back()
@@ -216,8 +250,10 @@ void tst_progressmirror::restored_database_gets_its_past_results_back()
     mfolder->makerestorecopy();
     const QDateTime day(QDate(2026, 12, 20), QTime(10, 0));
     QVERIFY(finish(1, {right, right, wrong}, QStringLiteral("Anil"), day));
-    QVERIFY(finish(2, {wrong, rightafterhint}, QStringLiteral("Bea"), day.addDays(1), 2.5));
-    QVERIFY(finish(3, {right}, QStringLiteral("Anil"), day.addDays(2)));
+    QVERIFY(finish(2, {wrong, rightafterhint}, QStringLiteral("Bea"), day.addDays(1), 2.5,
+                   progress::quizkind::practice));
+    QVERIFY(finish(3, {right}, QStringLiteral("Anil"), day.addDays(2), 10,
+                   progress::quizkind::retake));
     const QStringList before = tablerows();
     QCOMPARE(before.size(), 3);
 
@@ -233,8 +269,9 @@ void tst_progressmirror::restored_database_gets_its_past_results_back()
         QVERIFY(back.found);
         QCOMPARE(back.added, 3);
     }
-    // The same rows: numbers, dates, names, criteria and scores.
+    // The same rows: numbers, dates, names, criteria, scores and kinds.
     QCOMPARE(tablerows(), before);
+    QCOMPARE(tablekinds(), QList<int>({0, 2, 1}));
     // Reading it back leaves the file as it was, and a second reading adds
     // nothing.
     QCOMPARE(bytesof(progress::mirrorfile()), file);
@@ -321,6 +358,16 @@ void tst_progressmirror::damaged_mirror_gives_back_its_good_lines_data()
         << ids{1, 2} << lines{};
     QTest::newRow("a line twice") << true << join({head, good(1), good(1), good(2)}) << ids{1, 2}
                                   << lines{};
+    QByteArray badkind = good(2);
+    badkind.replace("\tretake\n", "\tencore\n");
+    QTest::newRow("a kind that is none")
+        << true << join({head, good(1), badkind, good(3)}) << ids{1, 3} << lines{3};
+    // Written before quizzes had a kind: every row an ordinary quiz.
+    QTest::newRow("no kind column")
+        << true << join({olderheader(), older(1), older(2)}) << ids{1, 2} << lines{};
+    QTest::newRow("no kind column, damaged header")
+        << true << join({QByteArray(damagedhead).replace("\tkind", ""), older(1), older(2), good(3)})
+        << ids{1, 2, 3} << lines{1};
 }
 
 void tst_progressmirror::damaged_mirror_gives_back_its_good_lines()
@@ -338,6 +385,12 @@ void tst_progressmirror::damaged_mirror_gives_back_its_good_lines()
     const progress::mirrorreport report = progress::readmirror(s);
     QCOMPARE(report.found, present);
     QCOMPARE(tableids(), back);
+    // Only line 2 of the file names a retake, and only where it has the
+    // column.
+    QList<int> kinds;
+    for (const qint64 id : back)
+        kinds << (id == 2 && file.contains("retake") ? 1 : 0);
+    QCOMPARE(tablekinds(), kinds);
     QCOMPARE(report.added, int(back.size()));
     QList<int> named;
     for (const QString &error : report.errors) {

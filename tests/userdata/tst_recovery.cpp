@@ -67,7 +67,8 @@ QStringList pastrow(int id, const QString &years, const QString &keywords)
             QStringLiteral("30"),
             QStringLiteral("2"),
             QStringLiteral("3"),
-            QStringLiteral("1")};
+            QStringLiteral("1"),
+            QStringLiteral("0")};
 }
 
 } // namespace
@@ -235,7 +236,9 @@ void tst_recovery::past_results_with_empty_fields_come_back()
     progress::ensurepastresults(s);
     // Two rows, one of them whole, as the program writes them.
     for (const QStringList &row : {pastrow(1, years, keywords), pastrow(2, "1996", "Jayasuriya")})
-        s.exec(QStringLiteral("INSERT INTO pastresult VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        s.exec(QStringLiteral("INSERT INTO pastresult (resultid, username, finishedat, qid, "
+                              "quizdate, years, keywords, marks, possible, rightans, asked, "
+                              "hints, kind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                QVariantList(row.cbegin(), row.cend()));
     QVERIFY(progress::writemirror(s).isEmpty());
     const QString before =
@@ -260,7 +263,8 @@ void tst_recovery::kept_copies_are_never_replaced()
     const QList<QByteArray> questions = {fivequestions().replace("Four\tA", "Four\tE"),
                                          fivequestions().replace("1983", "1900")};
     const QList<QByteArray> past = {progresshead + "not a past result\n" +
-                                        tsvfile::line(pastrow(1, "", "")).toUtf8(),
+                                        tsvfile::line(pastrow(1, "", "").mid(0, 12) << "quiz")
+                                            .toUtf8(),
                                     progresshead + "nor this\n"};
     for (int round = 0; round < 2; ++round) {
         QVERIFY(writebytes(ownquestions::mirrorfile(), questions.at(round)));
