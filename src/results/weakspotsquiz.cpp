@@ -7,6 +7,7 @@
 #include "shell/formlauncher.h"
 #include "shell/globals.h"
 #include "shell/messagebox.h"
+#include "userdata/progress.h"
 #include "userdata/weakspots.h"
 
 namespace results {
@@ -30,9 +31,9 @@ QWidget *openweakspotsquiz(const QVariantList &args, QWidget *caller)
         return nullptr;
     }
     // No caller: the quiz form stands on its own, as one the criteria form
-    // opens does once that form has gone.
+    // opens does once that form has gone. It is recorded as practice.
     return formlauncher::open(selection::loadformat(session, tformatid).testmodule.trimmed(),
-                              made.quizargs(), nullptr);
+                              made.quizargs() << int(progress::quizkind::practice), nullptr);
 }
 
 } // namespace results

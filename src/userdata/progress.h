@@ -76,7 +76,7 @@ struct recorded
 // already has its row, or in which nothing was attempted, adds none. When a
 // row was added, the whole record is then written to the mirror file.
 recorded recordresult(datasession &session, qint64 qid, const QString &username, quizkind kind,
-                      const QDateTime &when = QDateTime::currentDateTime());
+                      const QDateTime &when = wallclock::now());
 // The same for an ordinary quiz.
 recorded recordresult(datasession &session, qint64 qid, const QString &username,
                       const QDateTime &when = wallclock::now());

@@ -247,12 +247,11 @@ void tst_weakspotsquiz::answers_in_the_practice_quiz_move_the_questions_on()
     quiz->guardtick();
     quiz->greettick();
     QVERIFY(quiz->blnendtest());
-    // Recorded at the end, on the program's clock.
-    QCOMPARE(mfolder
-                 ->value(QStringLiteral("SELECT finishedat FROM pastresult ORDER BY resultid "
-                                        "DESC LIMIT 1"))
-                 .toString(),
-             at(1, 10).toString(Qt::ISODate));
+    // Recorded at the end, on the program's clock, as practice.
+    const QVariantMap kept = datasession().first(
+        QStringLiteral("SELECT finishedat, kind FROM pastresult ORDER BY resultid DESC LIMIT 1"));
+    QCOMPARE(kept.value(QStringLiteral("finishedat")).toString(), at(1, 10).toString(Qt::ISODate));
+    QCOMPARE(kept.value(QStringLiteral("kind")).toInt(), int(progress::quizkind::practice));
     quiz->close();
     QTRY_VERIFY(!globals().mformobj());
 
