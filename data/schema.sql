@@ -306,3 +306,34 @@ CREATE TABLE "pastresult" (
   -- 0 an ordinary quiz, 1 a retake of questions just shown, 2 practice
   "kind"       INTEGER NOT NULL DEFAULT 0
 );
+
+-- The answer history: every question of every quiz in the record of
+-- progress, as it was asked and answered, kept when the program quits. A
+-- quiz is its number and date, as in the record. Start-up creates it in a
+-- database made before it existed, from the same definition in the code.
+CREATE TABLE "pastanswer" (
+  "qid"          INTEGER NOT NULL DEFAULT 0,
+  "quizdate"     TEXT NOT NULL DEFAULT '',
+  "username"     TEXT NOT NULL DEFAULT '',
+  "seq"          INTEGER NOT NULL DEFAULT 0,
+  "vocabid"      INTEGER NOT NULL DEFAULT 0,
+  "vocabulary"   TEXT NOT NULL DEFAULT '',
+  "optiona"      TEXT NOT NULL DEFAULT '',
+  "optionb"      TEXT NOT NULL DEFAULT '',
+  "optionc"      TEXT NOT NULL DEFAULT '',
+  "optiond"      TEXT NOT NULL DEFAULT '',
+  "dealt"        TEXT NOT NULL DEFAULT 'ABCD',
+  "rightopt"     TEXT NOT NULL DEFAULT '',
+  "givenopt"     TEXT NOT NULL DEFAULT '',
+  "isright"      INTEGER NOT NULL DEFAULT 0,
+  "attempted"    INTEGER NOT NULL DEFAULT 0,
+  "hint"         INTEGER NOT NULL DEFAULT 0,
+  "marks"        REAL NOT NULL DEFAULT 0,
+  "possible"     REAL NOT NULL DEFAULT 0,
+  "timedout"     INTEGER NOT NULL DEFAULT 0,
+  "year"         TEXT NOT NULL DEFAULT '',
+  "shortmeaning" TEXT NOT NULL DEFAULT '',
+  "meaning"      TEXT NOT NULL DEFAULT '',
+  PRIMARY KEY ("qid", "quizdate", "seq")
+);
+CREATE INDEX "pastanswer_vocabid" ON "pastanswer" ("vocabid");

@@ -418,6 +418,7 @@ void frmoptions::setquestion()
     mcorrect = false;
 
     const quizdata::deal d = quizdata::dealoptions(mquestion);
+    quizdata::storedeal(session(), quiz().qid, mquestion.vocabid, d);
     // A question with no option flagged has no right answer: every answer
     // is wrong and none is shown as right, rather than the position that
     // was right in the question before.

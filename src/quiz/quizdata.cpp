@@ -5,6 +5,7 @@
 #include "database/datasession.h"
 #include "platform/apperror.h"
 #include "platform/randomsource.h"
+#include "userdata/answerhistory.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -102,6 +103,15 @@ deal dealoptions(const question &q)
             d.correctoption = pos;
     }
     return d;
+}
+
+void storedeal(datasession &session, qint64 qid, qint64 vocabid, const deal &d)
+{
+    try {
+        session.exec(QStringLiteral("UPDATE testdetails SET opts = ? WHERE qid = ? AND vocabid = ?"),
+                     {answerhistory::dealtext(d.position), qid, vocabid});
+    } catch (const apperror &) {
+    }
 }
 
 QString optioncaption(const QString &text)

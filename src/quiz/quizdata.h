@@ -66,6 +66,12 @@ struct deal
 
 deal dealoptions(const question &q);
 
+// Keeps the order a question was dealt in with its question record (in
+// `opts`), so that the record of progress can tell later what was shown
+// where. A record that cannot be written keeps the bank's order there; the
+// quiz goes on.
+void storedeal(datasession &session, qint64 qid, qint64 vocabid, const deal &d);
+
 // The caption of an option in the second option group: a blank, then the
 // text filled with blanks to 200 characters.
 QString optioncaption(const QString &text);

@@ -4,6 +4,7 @@
 #include "database/datasession.h"
 #include "database/tsvfile.h"
 #include "platform/apperror.h"
+#include "userdata/answerhistory.h"
 #include "userdata/mirror.h"
 #include "userdata/storagecause.h"
 
@@ -365,6 +366,8 @@ void ensurepastresults(datasession &session)
             .toInt() == 0)
         session.exec(QStringLiteral(
             "ALTER TABLE \"pastresult\" ADD COLUMN \"kind\" INTEGER NOT NULL DEFAULT 0"));
+    // The answers of the quizzes are part of the record.
+    answerhistory::ensurepastanswers(session);
 }
 
 QString kindword(quizkind kind)
@@ -422,14 +425,31 @@ recorded recordresult(datasession &session, qint64 qid, const QString &username,
                        {qid, quizdate})
                 .toInt() > 0)
             return out;
-        session.exec(QStringLiteral("INSERT INTO pastresult (username, finishedat, qid, quizdate, "
-                                    "years, keywords, marks, possible, rightans, asked, hints, "
-                                    "kind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {stored(username), when.toString(stamp), qid, stored(quizdate),
-                      stored(quiz.value(QStringLiteral("years")).toString()),
-                      stored(quiz.value(QStringLiteral("keywordtxt")).toString()),
-                      score.obtained, score.possible, score.right, score.asked, score.hints,
-                      int(kind)});
+        // The quiz's row and its answers go in together or not at all.
+        QSqlDatabase db = session.db();
+        QSqlError failure;
+        if (!database::begin(db, &failure))
+            throw database::dberror(db, failure, failure.text());
+        try {
+            session.exec(
+                QStringLiteral("INSERT INTO pastresult (username, finishedat, qid, quizdate, "
+                               "years, keywords, marks, possible, rightans, asked, hints, kind) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {stored(username), when.toString(stamp), qid, stored(quizdate),
+                 stored(quiz.value(QStringLiteral("years")).toString()),
+                 stored(quiz.value(QStringLiteral("keywordtxt")).toString()), score.obtained,
+                 score.possible, score.right, score.asked, score.hints, int(kind)});
+            answerhistory::record(session, qid, quizdate, username);
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+        if (!db.commit()) {
+            const QSqlError error = db.lastError();
+            const apperror failed = database::dberror(db, error, error.text());
+            db.rollback();
+            throw failed;
+        }
     } catch (const apperror &e) {
         out.failure = QStringLiteral("This quiz cannot be added to your record of progress: %1")
                           .arg(storagecause(e));

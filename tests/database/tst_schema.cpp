@@ -15,7 +15,7 @@ private slots:
     void tables_hold_the_fields_in_order();
     void index_tags_exist_data();
     void index_tags_exist();
-    void container_holds_the_22_tables_and_the_record_of_progress();
+    void container_holds_the_22_tables_and_the_record_of_progress_with_its_answers();
 };
 
 void tst_schema::tables_hold_the_fields_in_order_data()
@@ -151,7 +151,7 @@ void tst_schema::index_tags_exist()
     QVERIFY2(rowidkey || indexed, qPrintable(table + QLatin1Char('.') + field));
 }
 
-void tst_schema::container_holds_the_22_tables_and_the_record_of_progress()
+void tst_schema::container_holds_the_22_tables_and_the_record_of_progress_with_its_answers()
 {
     programfolder folder;
     datasession s;
@@ -165,7 +165,7 @@ void tst_schema::container_holds_the_22_tables_and_the_record_of_progress()
     QStringList expected = database::alltables();
     // The record of progress is kept beside the quiz database's own tables;
     // the program runs without it, so the data check passes it by.
-    expected << QStringLiteral("pastresult");
+    expected << QStringLiteral("pastresult") << QStringLiteral("pastanswer");
     expected.sort();
     QCOMPARE(stored, expected);
     QCOMPARE(database::checkedtables().size(), 21);
