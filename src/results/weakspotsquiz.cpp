@@ -18,7 +18,7 @@ QWidget *openweakspotsquiz(const QVariantList &args, QWidget *caller)
     Q_UNUSED(caller)
     datasession session;
     const weakspots::duetoday due =
-        weakspots::duefor(session, myapp ? myapp->username() : QString(), wallclock::now());
+        weakspots::tracker().dueat(session, myapp ? myapp->username() : QString(), wallclock::now());
     if (due.questions.isEmpty()) {
         messagebox::information(weakspots::statustext(due));
         return nullptr;

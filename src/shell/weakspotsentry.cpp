@@ -45,7 +45,7 @@ void weakspotsentry::refresh()
     QString tip;
     try {
         const datasession session;
-        const weakspots::duetoday due = weakspots::duefor(
+        const weakspots::duetoday due = weakspots::tracker().dueat(
             session, myapp ? myapp->username() : QString(), wallclock::now());
         mdue = !due.questions.isEmpty();
         tip = weakspots::statustext(due);

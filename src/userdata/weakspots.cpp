@@ -3,8 +3,10 @@
 #include "database/configrecord.h"
 #include "database/datasession.h"
 
-#include <QHash>
 #include <QLocale>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -16,41 +18,48 @@ int waitdays(int box)
     return days[std::clamp(box, 1, boxes) - 1];
 }
 
-QList<spot> schedule(QList<answer> answers)
+void scheduler::take(const answer &a)
 {
-    std::stable_sort(answers.begin(), answers.end(),
-                     [](const answer &a, const answer &b) { return a.when < b.when; });
-    // Box 0 stands for a question that has left the schedule.
-    QHash<qint64, qsizetype> at;
-    QList<spot> spots;
-    for (const answer &a : std::as_const(answers)) {
-        auto found = at.constFind(a.vocabid);
-        if (found == at.cend()) {
-            if (!a.weak())
-                continue;
-            found = at.insert(a.vocabid, spots.size());
-            spots.append({a.vocabid, 0, {}});
-        }
-        spot &s = spots[*found];
-        const QDate day = a.when.toLocalTime().date();
-        if (a.weak()) {
-            s.box = 1;
-            s.due = day.addDays(waitdays(1));
-        } else if (s.box > 0 && day >= s.due) {
-            s.box = s.box == boxes ? 0 : s.box + 1;
-            if (s.box > 0)
-                s.due = day.addDays(waitdays(s.box));
-        }
+    auto found = mspots.find(a.vocabid);
+    if (found == mspots.end()) {
+        if (!a.weak())
+            return;
+        found = mspots.insert(a.vocabid, {a.vocabid, 0, {}});
     }
-    spots.removeIf([](const spot &s) { return s.box == 0; });
-    std::stable_sort(spots.begin(), spots.end(), [](const spot &a, const spot &b) {
+    spot &s = *found;
+    if (a.weak()) {
+        s.box = 1;
+        s.due = a.day.addDays(waitdays(1));
+    } else if (s.box > 0 && a.day >= s.due) {
+        s.box = s.box == boxes ? 0 : s.box + 1;
+        if (s.box > 0)
+            s.due = a.day.addDays(waitdays(s.box));
+    }
+}
+
+QList<spot> scheduler::spots() const
+{
+    QList<spot> out;
+    out.reserve(mspots.size());
+    for (const spot &s : mspots)
+        if (s.box > 0)
+            out.append(s);
+    std::sort(out.begin(), out.end(), [](const spot &a, const spot &b) {
         if (a.due != b.due)
             return a.due < b.due;
         if (a.box != b.box)
             return a.box < b.box;
         return a.vocabid < b.vocabid;
     });
-    return spots;
+    return out;
+}
+
+QList<spot> schedule(const QList<answer> &answers)
+{
+    scheduler s;
+    for (const answer &a : answers)
+        s.take(a);
+    return s.spots();
 }
 
 duetoday dueon(const QList<spot> &spots, const QDate &today, int cap)
@@ -68,41 +77,92 @@ duetoday dueon(const QList<spot> &spots, const QDate &today, int cap)
     return out;
 }
 
-QList<answer> answersof(const datasession &session, const QString &username)
+duetracker::fingerprint duetracker::takenpart(const datasession &session) const
 {
-    // Only a question that was weak once can be on the schedule, so the
-    // answers to every other question are never read. A question the quiz
-    // never reached was not answered.
-    const QString given = QStringLiteral("(a.attempted <> 0 OR a.timedout <> 0)");
-    QList<answer> out;
-    session.eachtextrow(
-        QStringLiteral("SELECT a.vocabid, r.finishedat, a.isright, a.hint, a.timedout "
-                       "FROM pastanswer a JOIN pastresult r "
-                       "ON r.qid = a.qid AND r.quizdate = a.quizdate "
-                       "WHERE a.username = ?1 AND ") +
-            given +
-            QStringLiteral(" AND a.vocabid IN (SELECT a.vocabid FROM pastanswer a "
-                           "WHERE a.username = ?1 AND ") +
-            given +
-            QStringLiteral(" AND (a.isright = 0 OR a.hint <> 0 OR a.timedout <> 0)) "
-                           "AND a.vocabid IN (SELECT vocabid FROM vocabbnk) "
-                           "ORDER BY r.finishedat, r.resultid, a.seq"),
-        {username.trimmed()}, [&](const QString *c) {
-            answer a;
-            a.vocabid = c[0].toLongLong();
-            a.when = QDateTime::fromString(c[1], Qt::ISODate);
-            a.right = c[2].toInt() != 0;
-            a.hint = c[3].toInt() != 0;
-            a.timedout = c[4].toInt() != 0;
-            out.append(a);
-        });
-    return out;
+    const QVariantMap row = session.first(
+        QStringLiteral("SELECT (SELECT count(*) FROM pastresult WHERE resultid <= ?) AS n, "
+                       "(SELECT username || char(31) || finishedat || char(31) || qid || "
+                       "char(31) || quizdate FROM pastresult WHERE resultid = ?) AS last"),
+        {mlast, mlast});
+    return {row.value(QStringLiteral("n")).toLongLong(),
+            row.value(QStringLiteral("last")).toString()};
 }
 
-duetoday duefor(const datasession &session, const QString &username, const QDateTime &now)
+duetoday duetracker::dueat(const datasession &session, const QString &username,
+                           const QDateTime &now)
 {
-    return dueon(schedule(answersof(session, username)), now.toLocalTime().date(),
-                 configrecord::maxque(session));
+    const QString name = username.trimmed();
+    const QString database = session.db().databaseName();
+    // The part of the record already taken must be as it was: a restore
+    // numbers the rows again.
+    mreadwhole = database != mdatabase || name != muser || takenpart(session) != mtaken;
+    const qint64 last =
+        session.value(QStringLiteral("SELECT coalesce(max(resultid), 0) FROM pastresult"))
+            .toLongLong();
+    QList<answer> fresh;
+    auto read = [&] {
+        fresh.clear();
+        bool early = false;
+        // Only the day of each answer counts, in the order the quizzes were
+        // finished; a question the quiz never reached was not answered.
+        session.eachrow(
+            QStringLiteral("SELECT a.vocabid, "
+                           "CAST(julianday(substr(r.finishedat, 1, 10)) + 0.5 AS INTEGER), "
+                           "a.isright, a.hint, a.timedout, r.finishedat < ?4 "
+                           "FROM pastresult r JOIN pastanswer a "
+                           "ON a.qid = r.qid AND a.quizdate = r.quizdate "
+                           "WHERE r.username = ?1 AND r.resultid > ?2 AND r.resultid <= ?3 "
+                           "AND (a.attempted <> 0 OR a.timedout <> 0) "
+                           "ORDER BY r.finishedat, r.resultid, a.seq"),
+            {name, mlast, last, muserlatest}, [&](const qint64 *c) {
+                fresh.append({c[0], QDate::fromJulianDay(c[1]), c[2] != 0, c[3] != 0, c[4] != 0});
+                early = early || c[5] != 0;
+            });
+        return !early;
+    };
+    if (mreadwhole || !read()) {
+        // A quiz that came back finished before those already taken cannot
+        // be added after them.
+        mreadwhole = true;
+        mstate = {};
+        mlast = 0;
+        muserlatest.clear();
+        read();
+    }
+    for (const answer &a : std::as_const(fresh))
+        mstate.take(a);
+    const qint64 from = mlast;
+    mdatabase = database;
+    muser = name;
+    mlast = last;
+    mtaken = takenpart(session);
+    // The latest of the user's quizzes taken: those added later must not be
+    // finished before it.
+    const QString latest =
+        session
+            .value(QStringLiteral("SELECT coalesce(max(finishedat), '') FROM pastresult "
+                                  "WHERE resultid > ? AND resultid <= ? AND username = ?"),
+                   {from, last, name})
+            .toString();
+    muserlatest = qMax(muserlatest, latest);
+
+    QList<spot> spots = mstate.spots();
+    QStringList ids;
+    for (const spot &s : std::as_const(spots))
+        ids << QString::number(s.vocabid);
+    QSet<qint64> inbank;
+    session.eachrow(QStringLiteral("SELECT vocabid FROM vocabbnk WHERE vocabid IN "
+                                   "(SELECT value FROM json_each(?))"),
+                    {QString(QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']'))},
+                    [&](const qint64 *c) { inbank.insert(c[0]); });
+    spots.removeIf([&](const spot &s) { return !inbank.contains(s.vocabid); });
+    return dueon(spots, now.toLocalTime().date(), configrecord::maxque(session));
+}
+
+duetracker &tracker()
+{
+    static duetracker shared;
+    return shared;
 }
 
 QString statustext(const duetoday &due)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -21,7 +22,7 @@ class datasession;
 //   proves nothing about the next day.
 // - A question never answered weakly is never on the schedule.
 // Days are calendar days in local time; every answer of a quiz counts as
-// given when the quiz was finished.
+// given on the day the quiz was finished.
 namespace weakspots {
 
 inline constexpr int boxes = 5;
@@ -34,7 +35,7 @@ int waitdays(int box);
 struct answer
 {
     qint64 vocabid = 0;
-    QDateTime when;
+    QDate day;
     bool right = false;
     bool hint = false;
     bool timedout = false;
@@ -52,10 +53,22 @@ struct spot
     bool operator==(const spot &) const = default;
 };
 
-// The schedule after `answers`, which are taken in time order (answers of
-// one moment in the order given). Most overdue first: the earliest day due,
-// then the lower box, then the question number.
-QList<spot> schedule(QList<answer> answers);
+// The schedule as the answers come in, in the order they were given.
+class scheduler
+{
+public:
+    void take(const answer &a);
+    // The questions on the schedule, most overdue first: the earliest day
+    // due, then the lower box, then the question number.
+    QList<spot> spots() const;
+
+private:
+    // Box 0 stands for a question that has left the schedule.
+    QHash<qint64, spot> mspots;
+};
+
+// The schedule after `answers`, taken in the order given.
+QList<spot> schedule(const QList<answer> &answers);
 
 // What is due on a day.
 struct duetoday
@@ -69,15 +82,43 @@ struct duetoday
 };
 duetoday dueon(const QList<spot> &spots, const QDate &today, int cap);
 
-// The answers `username` gave (the name as the record of progress keeps it),
-// from the answer history with the time each quiz was finished, in the order
-// given, to the questions that were ever weak and are still in the bank.
-// Throws apperror when the history cannot be read.
-QList<answer> answersof(const datasession &session, const QString &username);
+// What is due for one user, from the answer history (with the time each
+// quiz was finished, from the record of progress), kept between looks: the
+// quizzes recorded since the last look add their answers, and anything else
+// (another name, another database, a restore, a quiz that came back out of
+// order) reads the user's whole history again. Questions taken out of the
+// bank since are left out. Throws apperror when the history cannot be read.
+class duetracker
+{
+public:
+    // Due for `username` (the name as the record of progress keeps it) on
+    // the day of `now`: at most config.maxque questions.
+    duetoday dueat(const datasession &session, const QString &username, const QDateTime &now);
+    // Whether the last look read the whole history.
+    bool readwhole() const { return mreadwhole; }
 
-// What is due for `username` on the day of `now`: at most config.maxque
-// questions.
-duetoday duefor(const datasession &session, const QString &username, const QDateTime &now);
+private:
+    // The part of the record already taken: how many rows, and the last of
+    // them as it was.
+    struct fingerprint
+    {
+        qint64 count = -1;
+        QString last;
+        bool operator==(const fingerprint &) const = default;
+    };
+    fingerprint takenpart(const datasession &session) const;
+
+    QString mdatabase;
+    QString muser;
+    qint64 mlast = 0;
+    fingerprint mtaken;
+    QString muserlatest;
+    scheduler mstate;
+    bool mreadwhole = false;
+};
+
+// The tracker the program's looks share: the menu's and the quiz's.
+duetracker &tracker();
 
 // The status text of the menu entry for what is due.
 QString statustext(const duetoday &due);

@@ -3,8 +3,9 @@
 // due, and the answers given in it move them on.
 #include "quizrecords.h"
 
+#include "quiz/quizfixture.h"
+
 #include "database/datasession.h"
-#include "platform/audioplayer.h"
 #include "platform/randomsource.h"
 #include "quiz/frmoptions.h"
 #include "quiz/registerforms.h"
@@ -17,6 +18,7 @@
 #include "support/fixedclock.h"
 #include "support/messagerecorder.h"
 #include "userdata/progress.h"
+#include "userdata/weakspots.h"
 
 #include <QAction>
 #include <QMenu>
@@ -48,6 +50,7 @@ private slots:
     void entry_follows_what_is_due_on_the_clock();
     void practice_quiz_holds_exactly_the_questions_due();
     void answers_in_the_practice_quiz_move_the_questions_on();
+    void tracker_adds_new_quizzes_and_reads_again_when_the_record_changed();
 
 private:
     // Quiz `qid` finished at `when` by `who`, its questions answered so.
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<programfolder> mfolder;
     std::unique_ptr<fixedclock> mclock;
     std::unique_ptr<messagerecorder> mmessages;
+    std::unique_ptr<fakeaudio> maudio;
     std::unique_ptr<mainwindow> mwindow;
 };
 
@@ -74,8 +78,7 @@ void tst_weakspotsquiz::init()
     mmessages = std::make_unique<messagerecorder>();
     globals().reset();
     randomsource::seed(2031);
-    audio::setplayerfactory([] { return std::unique_ptr<audioplayer>(); });
-    audio::setsoundplayer([](const QString &) {});
+    maudio = std::make_unique<fakeaudio>();
     quiz::registerforms();
     results::registerforms();
     myapp->setusername(user);
@@ -94,6 +97,7 @@ void tst_weakspotsquiz::cleanup()
             w->close();
     mwindow.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    maudio.reset();
     mmessages.reset();
     mclock.reset();
     mfolder.reset();
@@ -278,6 +282,53 @@ void tst_weakspotsquiz::answers_in_the_practice_quiz_move_the_questions_on()
     mclock->set(at(4, 0));
     openquizmenu();
     QCOMPARE(entry()->statusTip(), QStringLiteral("2 questions are due for practice."));
+}
+
+void tst_weakspotsquiz::tracker_adds_new_quizzes_and_reads_again_when_the_record_changed()
+{
+    weakspots::duetracker tracker;
+    auto look = [&](const QDateTime &now, const QString &who = user) {
+        return tracker.dueat(datasession(), who, now);
+    };
+    finish(1, {{1, wrong}}, at(0, 10));
+    finish(2, {{1, right}}, at(1, 10));
+    QCOMPARE(look(at(1, 12)).next, at(4, 0).date());
+    QVERIFY(tracker.readwhole());
+    QCOMPARE(look(at(1, 12)).next, at(4, 0).date());
+    QVERIFY(!tracker.readwhole());
+
+    // A quiz recorded since is added to what was taken.
+    finish(3, {{1, right}}, at(5, 10));
+    QCOMPARE(look(at(5, 12)).next, at(12, 0).date());
+    QVERIFY(!tracker.readwhole());
+
+    // One that comes back finished before the last one taken goes in its
+    // place: box 3 counts from day 4, and the right answer on day 5 came
+    // before it was due.
+    finish(4, {{1, right}}, at(4, 10));
+    QCOMPARE(look(at(5, 12)).next, at(11, 0).date());
+    QVERIFY(tracker.readwhole());
+
+    // Another name has its own history.
+    finish(5, {{2, wrong}}, at(5, 11), QStringLiteral("Someone Else"));
+    QCOMPARE(look(at(6, 0), QStringLiteral("Someone Else")).questions, QList<qint64>{2});
+    QVERIFY(tracker.readwhole());
+    QCOMPARE(look(at(6, 0)).questions, QList<qint64>{});
+    QVERIFY(tracker.readwhole());
+
+    // The record replaced, as a restore does, its rows numbered from 1 again.
+    mfolder->exec(QStringLiteral("DELETE FROM pastanswer"));
+    mfolder->exec(QStringLiteral("DELETE FROM pastresult"));
+    finish(6, {{3, wrong}}, at(5, 9));
+    QCOMPARE(look(at(6, 0)).questions, QList<qint64>{3});
+    QVERIFY(tracker.readwhole());
+
+    // A question taken out of the bank is left out at once.
+    mfolder->exec(QStringLiteral("DELETE FROM vocabbnk WHERE vocabid = 3"));
+    const weakspots::duetoday gone = look(at(6, 0));
+    QVERIFY(!tracker.readwhole());
+    QCOMPARE(gone.due, 0);
+    QVERIFY(!gone.next.isValid());
 }
 
 QTEST_MAIN(tst_weakspotsquiz)
