@@ -416,6 +416,12 @@ class Program:
             raise Failure(f"the next day the entry says {said!r}, not {expected!r}")
         quizzes = self.counter("TESTQUE")
         self.keys(self.main, "alt+q")
+        if self.shots:
+            # The entry highlighted (the last of the menu), its text in the
+            # status bar.
+            self.keys(self.main, "Up")
+            time.sleep(POLL * 4)
+            self.shoot("weakspots-menu")
         self.keys(self.main, "w")
         wait_for("the practice quiz to be stored", lambda: self.counter("TESTQUE") == quizzes + 1,
                  10)
