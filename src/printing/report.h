@@ -26,6 +26,17 @@ class QPagedPaintDevice;
 //     const int pages = r.paginate();      // the counting run
 //     r.writepdf(QStringLiteral("list.pdf"));
 //
+// The counting run can also go a few pages at a time (startlayout(),
+// layoutmore()), so that the preview shows the first pages of a long report
+// while the rest are counted.
+//
+// The engine is four parts, called in this order: the template model
+// (reporttemplate.h), its reader (reportreader.h), the layout that turns the
+// template and the rows (reportdata.h) into page descriptions without
+// drawing (reportlayout.h, reportbands.h, reportpage.h), and the painter that
+// draws a page description (reportpainter.h). This class ties them together
+// for the printouts.
+//
 // Printouts do not call this directly: they go through printjob (the
 // preview frame), which adds the wait message, the failure message and the
 // preview window. The template format is described in reports/README.md:
@@ -83,7 +94,20 @@ public:
     // The counting run: lays out every page and returns the page count;
     // nothing is drawn or kept. Rows are never split across pages.
     int paginate();
+    // The page count once the counting run is over; before that, the pages
+    // laid out so far (0 before it began).
     int pagecount() const;
+
+    // The counting run in steps: startlayout() begins it (and throws what
+    // paginate() would for a template that cannot be laid out), each
+    // layoutmore() lays out about `pages` more pages and says whether any
+    // remain. Pages below pagesready() can be drawn before the run is over;
+    // a text naming the page count prints an ellipsis in its place until
+    // laidout().
+    void startlayout();
+    bool layoutmore(int pages);
+    bool laidout() const;
+    int pagesready() const;
 
     // The paper and its orientation (the template's margins are drawn by
     // the engine itself, so the layout's own margins are 0).
@@ -91,15 +115,16 @@ public:
     // The page's size in the engine's unit.
     QSizeF pagesize() const;
 
-    // Draws page `index` (0 = the first) with `painter`, whose coordinates
-    // must already be in the engine's unit with (0,0) at the paper's corner.
-    // Pages may be drawn in any order; the last few drawn are kept, and the
-    // page after the one drawn last goes on from where that one stopped.
+    // Draws page `index` (0 = the first, below pagesready()) with
+    // `painter`, whose coordinates must already be in the engine's unit with
+    // (0,0) at the paper's corner. Pages may be drawn in any order; the last
+    // few drawn are kept, and the page after the one drawn last goes on from
+    // where that one stopped.
     void paintpage(QPainter &painter, int index) const;
 
     // Draws pages `first` to `last` (1-based, inclusive; 0 for the last
     // page) on a paged device: a printer or a PDF writer. The device's page
-    // layout is set to the report's.
+    // layout is set to the report's. The counting run must be over.
     void render(QPagedPaintDevice &device, int first = 1, int last = 0) const;
     // Writes the whole report as a PDF file; throws apperror on failure.
     void writepdf(const QString &file) const;

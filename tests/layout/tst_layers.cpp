@@ -34,7 +34,6 @@ constexpr int longestfile = 800;
 // Files over the length that are being divided right now; each leaves the
 // list when its division lands.
 const QStringList beingdivided = {
-    QStringLiteral("printing/report.cpp"),
     QStringLiteral("quiz/frmoptions.cpp"),
     QStringLiteral("quiz/mytestdialog.cpp"),
 };
