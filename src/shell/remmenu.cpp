@@ -98,6 +98,12 @@ mainmenu::mainmenu(mainwindow *window) : QObject(window), mwindow(window)
             [] { formlauncher::open(QStringLiteral("frmprogress")); });
     new weakspotsentry(quiz, entry(quiz, QStringLiteral("mnuweakspots"),
                                    QStringLiteral("Practise &Weak Spots...")));
+    QAction *classresults =
+        entry(quiz, QStringLiteral("mnuclassresults"), QStringLiteral("&Class Results..."));
+    mpractice << classresults;
+    mneeds << qMakePair(classresults, QStringLiteral("frmclassresults"));
+    connect(classresults, &QAction::triggered, this,
+            [] { formlauncher::open(QStringLiteral("frmclassresults")); });
 
     QMenu *tools = pad(QStringLiteral("padtools"), QStringLiteral("T&ools"));
     QAction *header =
