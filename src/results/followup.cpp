@@ -2,6 +2,8 @@
 
 #include "database/configrecord.h"
 #include "database/datasession.h"
+#include "platform/wallclock.h"
+#include "selection/checkcount.h"
 #include "selection/questionsetbuilder.h"
 
 #include <QDateTime>
@@ -42,7 +44,7 @@ QString emptytext()
 
 QString now()
 {
-    return QDateTime::currentDateTime().toString(Qt::ISODate);
+    return wallclock::now().toString(Qt::ISODate);
 }
 
 QString stoptext(const QString &what)
@@ -229,6 +231,51 @@ newquiz retakewrong(datasession &session, qint64 filterid)
     return storequiz(session, earliest, filterid, std::move(copies), chksilent);
 }
 
+newquiz practicequiz(datasession &session, const QList<qint64> &vocabids, int tformatid)
+{
+    if (vocabids.isEmpty()) {
+        newquiz stopped;
+        stopped.stopmessage = stoptext(QStringLiteral("quiz"));
+        return stopped;
+    }
+    const selection::formatrecord format = selection::loadformat(session, tformatid);
+    const QDateTime when = wallclock::now();
+    // Criteria of its own, as the criteria form would store them for a quiz
+    // on every year without keywords: the summary's follow-ups and the
+    // printouts read the quiz's criteria like any other.
+    const qint64 filterid = session.appendblank(QStringLiteral("testfilter"));
+    session.bufferupdate(QStringLiteral("testfilter"),
+                         {{QStringLiteral("descr"), QStringLiteral(" ")},
+                          {QStringLiteral("eachans"), format.eachans},
+                          {QStringLiteral("allans"), format.allans},
+                          {QStringLiteral("ageid"), 0},
+                          {QStringLiteral("tformatid"), format.tformatid},
+                          {QStringLiteral("testtype"), format.testtype},
+                          {QStringLiteral("tmperque"), format.timeperque},
+                          {QStringLiteral("chksilent"), true},
+                          {QStringLiteral("keywordtxt"), emptytext()},
+                          {QStringLiteral("istest"), true},
+                          {QStringLiteral("datetime"), when.toString(Qt::ISODate)}},
+                         QStringLiteral("filterid = ?"), {filterid});
+
+    selection::temptest drawn = selection::maketemptest(vocabids, true);
+    selection::shuffle(drawn);
+    QList<QVariantMap> copies;
+    for (const selection::temptestrow &row : std::as_const(drawn))
+        copies.append({{QStringLiteral("vocabid"), row.vocabid},
+                       {QStringLiteral("marks"), row.marks},
+                       {QStringLiteral("isright"), row.isright},
+                       {QStringLiteral("hint"), row.hint},
+                       {QStringLiteral("attempted"), row.attempted},
+                       {QStringLiteral("istest"), row.istest},
+                       {QStringLiteral("useropt"), emptytext()},
+                       {QStringLiteral("opts"), emptytext()}});
+    const QVariantMap quiz{{QStringLiteral("descr"), selection::quizdescription(when)},
+                           {QStringLiteral("tformatid"), format.tformatid},
+                           {QStringLiteral("timelimit"), format.timeperque}};
+    return storequiz(session, quiz, filterid, std::move(copies), true);
+}
+
 QString pastgonetext()
 {
     return QStringLiteral("The questions of this quiz are no longer in the question bank.");
@@ -251,9 +298,8 @@ newquiz repeatpast(datasession &session, const progress::pastresult &past,
     // The quiz tables went at the quit, its criteria with them: the new
     // criteria are what the record kept of them, in the multiple-choice
     // format with its own time per question.
-    const QVariantMap format = session.first(QStringLiteral(
-        "SELECT tformatid, testtype, timeperque FROM testformat WHERE tformatid = 1"));
-    const int timelimit = qBound(15, format.value(QStringLiteral("timeperque")).toInt(), 60);
+    const selection::formatrecord format = selection::loadformat(session, 1);
+    const int timelimit = qBound(15, format.timeperque, 60);
     const qint64 ageid =
         past.years.isEmpty()
             ? 1
@@ -262,21 +308,22 @@ newquiz repeatpast(datasession &session, const progress::pastresult &past,
                          {past.years})
                   .toLongLong();
     const qint64 newfilter = session.appendblank(QStringLiteral("testfilter"));
-    const QDateTime when = QDateTime::currentDateTime();
+    const QDateTime when = wallclock::now();
     session.bufferupdate(QStringLiteral("testfilter"),
                          {{QStringLiteral("datetime"), when.toString(Qt::ISODate)},
                           {QStringLiteral("descr"), QStringLiteral(" ")},
+                          {QStringLiteral("eachans"), format.eachans},
+                          {QStringLiteral("allans"), format.allans},
                           {QStringLiteral("ageid"), ageid > 0 ? ageid : 1},
                           {QStringLiteral("keywordtxt"), past.keywords},
-                          {QStringLiteral("tformatid"), 1},
-                          {QStringLiteral("testtype"),
-                           format.value(QStringLiteral("testtype")).toString()},
+                          {QStringLiteral("tformatid"), format.tformatid},
+                          {QStringLiteral("testtype"), format.testtype},
                           {QStringLiteral("tmperque"), timelimit},
-                          {QStringLiteral("istest"), 1},
+                          {QStringLiteral("istest"), true},
                           {QStringLiteral("username"), past.username}},
                          QStringLiteral("filterid = ?"), {newfilter});
     const QVariantMap first{{QStringLiteral("descr"), selection::quizdescription(when)},
-                            {QStringLiteral("tformatid"), 1},
+                            {QStringLiteral("tformatid"), format.tformatid},
                             {QStringLiteral("timelimit"), timelimit}};
     return storequiz(session, first, newfilter, std::move(copies), false);
 }

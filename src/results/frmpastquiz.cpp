@@ -9,6 +9,7 @@
 #include "results/quizprintouts.h"
 #include "results/quizscore.h"
 #include "results/summaryview.h"
+#include "selection/questionsetbuilder.h"
 #include "shell/formlauncher.h"
 #include "shell/helpkey.h"
 #include "shell/messagebox.h"
@@ -158,13 +159,9 @@ void frmpastquiz::onselectiontest(int entry)
         results::previewevaluation(
             startjob(),
             [&] {
-                const QString format =
-                    session()
-                        .value(QStringLiteral("SELECT testtype FROM testformat WHERE tformatid = "
-                                              "1"))
-                        .toString()
-                        .trimmed();
-                return results::pastindtestrows(manswers, format);
+                // Every quiz of the record was a multiple-choice quiz.
+                return results::pastindtestrows(
+                    manswers, selection::loadformat(session(), 1).testtype.trimmed());
             },
             [&] {
                 return QHash<QString, QString>{
@@ -192,11 +189,7 @@ void frmpastquiz::takeagain()
         messagebox::stop(made.stopmessage, this);
         return;
     }
-    const QString module =
-        session()
-            .value(QStringLiteral("SELECT testmodule FROM testformat WHERE tformatid = 1"))
-            .toString()
-            .trimmed();
+    const QString module = selection::loadformat(session(), 1).testmodule.trimmed();
     // My Progress and this form give way to the quiz before it opens, so
     // that it finds the menu and the screen as a quiz started from the menu
     // does; its summary is where the user goes on from.
