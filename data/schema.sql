@@ -218,6 +218,13 @@ CREATE INDEX "vocabbnk_pospeechid" ON "vocabbnk" ("pospeechid");
 -- the marked questions: both read these indexes instead of the whole bank.
 CREATE INDEX "vocabbnk_ltestapr" ON "vocabbnk" ("ltestapr");
 CREATE INDEX "vocabbnk_agegrpid_ltestapr" ON "vocabbnk" ("agegrpid", "ltestapr");
+-- The question text as an import or a save compares it, to find a question
+-- already in the bank without reading the bank: the blanks that
+-- QString::trimmed() takes off gone, ASCII letters in one case, the long s
+-- and the Kelvin sign as the s and k they fold to. The program gives a
+-- database made before it the same index (ownquestions::foldedquestionsql(),
+-- which must stay this very expression).
+CREATE INDEX "vocabbnk_foldedtext" ON "vocabbnk" (lower(replace(replace(trim("vocabulary", char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)), char(383), 's'), char(8490), 'k')));
 
 -- The keyword index: every three-character sequence of the five texts that
 -- the keyword search compares (the question and its four options), without

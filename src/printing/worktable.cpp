@@ -128,28 +128,45 @@ void remove(const QString &table)
         QFile::remove(file + suffix);
 }
 
+namespace {
+
+QString columnlist(const QList<field> &fields)
+{
+    QStringList columns;
+    for (const field &f : fields)
+        columns << sqlname(f.name) + QLatin1Char(' ') + f.type;
+    return QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+// Sorting by `COLLATE textorder`, with the rows waiting, and sorted, in
+// temporary files rather than in memory. A second thread merges while the
+// first reads on: a third of the time of a list of the whole bank, for a
+// few megabytes.
+sqlite3 *preparesort(QSqlDatabase &db, const QString &what)
+{
+    sqlite3 *handle = datasession::sqlitehandle(db);
+    if (!handle || sqlite3_create_collation_v2(handle, "textorder", SQLITE_UTF8, nullptr,
+                                               textorder, nullptr) != SQLITE_OK)
+        throw apperror(what + QStringLiteral(": no text order"));
+    run(db, QStringLiteral("PRAGMA temp_store = FILE"), what);
+    run(db, QStringLiteral("PRAGMA threads = 2"), what);
+    return handle;
+}
+
+} // namespace
+
 writer::writer(const QString &table, const QList<field> &fields, const QString &order)
     : mtable(table), mconnection(nextconnection(table)), morder(order), mfields(int(fields.size()))
 {
     remove(table);
     QSqlDatabase db = openfile(mconnection, path(table));
-    QStringList columns;
-    for (const field &f : fields)
-        columns << sqlname(f.name) + QLatin1Char(' ') + f.type;
-    const QString columnlist =
-        QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(")");
+    const QString columns = columnlist(fields);
     const QString what = QStringLiteral("Cannot create the work table ") + table;
     try {
-        run(db, QStringLiteral("CREATE TABLE ") + sqlname(table) + columnlist, what);
+        run(db, QStringLiteral("CREATE TABLE ") + sqlname(table) + columns, what);
         if (!morder.isEmpty()) {
-            sqlite3 *handle = datasession::sqlitehandle(db);
-            if (!handle || sqlite3_create_collation_v2(handle, "textorder", SQLITE_UTF8, nullptr,
-                                                       textorder, nullptr) != SQLITE_OK)
-                throw apperror(what + QStringLiteral(": no text order"));
-            // The rows wait, and are sorted, in temporary files rather
-            // than in memory.
-            run(db, QStringLiteral("PRAGMA temp_store = FILE"), what);
-            run(db, QStringLiteral("CREATE TEMP TABLE appended") + columnlist, what);
+            preparesort(db, what);
+            run(db, QStringLiteral("CREATE TEMP TABLE appended") + columns, what);
         }
     } catch (...) {
         db = QSqlDatabase();
@@ -216,6 +233,55 @@ void writer::commit()
     }
     mdone = true;
     close();
+}
+
+int copy(const QString &table, const QList<field> &fields, const QString &source,
+         const QString &select, const QVariantList &params,
+         const std::function<void(sqlite3 *)> &functions)
+{
+    remove(table);
+    const QString connection = nextconnection(table);
+    const QString what = QStringLiteral("Cannot write the work table ") + table;
+    int count = 0;
+    try {
+        QSqlDatabase db = openfile(connection, path(table));
+        sqlite3 *handle = preparesort(db, what);
+        // The file is made anew for each printout and never read after a
+        // failure: the journal and the waits for the disk would guard
+        // nothing.
+        run(db, QStringLiteral("PRAGMA journal_mode = OFF"), what);
+        run(db, QStringLiteral("PRAGMA synchronous = OFF"), what);
+        // The bank may be busy with another connection's write for a moment.
+        run(db,
+            QStringLiteral("PRAGMA busy_timeout = ") +
+                QString::number(database::busywait().count()),
+            what);
+        if (functions)
+            functions(handle);
+        run(db, QStringLiteral("CREATE TABLE ") + sqlname(table) + columnlist(fields), what);
+        {
+            QSqlQuery attach(db);
+            attach.prepare(QStringLiteral("ATTACH DATABASE ? AS source"));
+            attach.bindValue(0, source);
+            run(attach, QStringLiteral("Cannot read the bank for the work table ") + table);
+        }
+        {
+            QSqlQuery insert(db);
+            insert.prepare(QStringLiteral("INSERT INTO main.") + sqlname(table) +
+                           QLatin1Char(' ') + select);
+            for (int i = 0; i < params.size(); ++i)
+                insert.bindValue(i, params.at(i));
+            run(insert, what);
+            count = insert.numRowsAffected();
+        }
+        run(db, QStringLiteral("DETACH DATABASE source"), what);
+    } catch (...) {
+        closeconnection(connection);
+        remove(table);
+        throw;
+    }
+    closeconnection(connection);
+    return count;
 }
 
 rows read(const QString &table)

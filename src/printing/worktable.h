@@ -6,11 +6,13 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
 
 class QSqlQuery;
+struct sqlite3;
 
 // Work tables: what a printout prints, written by the printout and read by
 // the report engine. Each is an SQLite file in the program folder (the
@@ -64,6 +66,19 @@ private:
     int mcount = 0;
     bool mdone = false;
 };
+
+// Writes a work table anew from one SELECT over the database file `source`,
+// which the statement reads as the schema "source" (source.vocabbnk): its
+// columns in the order of the fields, its rows in the order it gives them
+// (it may order by `COLLATE textorder`). `functions` adds the caller's own
+// SQL functions to the connection first. The rows go from one file to the
+// other inside SQLite, sorted on disk where the statement sorts, so neither
+// the time nor the memory of a printout of the whole bank pays for each
+// row's trip through the program. Returns the number of rows; a failure
+// throws apperror and leaves no file behind.
+int copy(const QString &table, const QList<field> &fields, const QString &source,
+         const QString &select, const QVariantList &params = {},
+         const std::function<void(sqlite3 *)> &functions = {});
 
 // The rows of a work table, read whole.
 struct rows

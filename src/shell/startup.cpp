@@ -31,6 +31,7 @@
 #include "shell/testcontrol.h"
 #include "userdata/progress.h"
 #include "userdata/recovery.h"
+#include "userdata/samequestions.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,13 @@ void preparedata()
     try {
         datasession session;
         progress::ensurepastresults(session);
+    } catch (const apperror &) {
+    }
+    // A database made before the index that finds a question already in
+    // the bank gets it now, not in the middle of the user's first import.
+    try {
+        datasession session;
+        ownquestions::indexquestiontexts(session);
     } catch (const apperror &) {
     }
 }

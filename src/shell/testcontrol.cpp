@@ -1,16 +1,23 @@
 #include "shell/testcontrol.h"
 
 #include "controls/graphicalbutton.h"
+#include "platform/randomsource.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -59,6 +66,79 @@ bool click(const QString &name)
     return false;
 }
 
+QWidget *visiblewindow(const QString &name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->objectName() == name)
+            return top;
+    return nullptr;
+}
+
+bool key(const QString &name, const QString &keyname)
+{
+    QPointer<QWidget> w = visiblewindow(name);
+    if (!w)
+        w = visible<QWidget>(name);
+    const QKeySequence sequence = QKeySequence::fromString(keyname, QKeySequence::PortableText);
+    if (!w || sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown)
+        return false;
+    const QKeyCombination combination = sequence[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::sendEvent(w, &press);
+    // The press may have closed the widget.
+    if (w)
+        QCoreApplication::sendEvent(w, &release);
+    return true;
+}
+
+bool choose(const QString &menuname, const QString &text)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *menu = qobject_cast<QMenu *>(top);
+        // Only an open menu offers its entries, as to a user.
+        if (!menu || !menu->isVisible() || menu->objectName() != menuname)
+            continue;
+        for (QAction *a : menu->actions()) {
+            if (!a->isEnabled() || QString(a->text()).remove(QLatin1Char('&')) != text)
+                continue;
+            // As a click on the entry does: the menu goes first.
+            menu->hide();
+            a->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray windowlist()
+{
+    QByteArray out = "ok";
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && !top->isMinimized())
+            out +=
+                ' ' + (top->objectName().isEmpty() ? QByteArray("-") : top->objectName().toUtf8());
+    return out;
+}
+
+QByteArray picture(const QString &name)
+{
+    QWidget *w = visiblewindow(name);
+    if (!w)
+        return "no";
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    w->grab().save(&buffer, "PNG");
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    const bool frameless = w->windowFlags().testFlag(Qt::FramelessWindowHint);
+    QByteArray out = "ok " + QByteArray::number(at.x()) + ' ' + QByteArray::number(at.y()) + ' ' +
+                     (frameless ? "1 " : "0 ") + png.toBase64();
+    if (!w->windowTitle().isEmpty())
+        out += ' ' + w->windowTitle().toUtf8().replace('\n', "\\n");
+    return out;
+}
+
 } // namespace
 
 QByteArray answer(const QByteArray &request)
@@ -77,8 +157,34 @@ QByteArray answer(const QByteArray &request)
         return "ok";
     }
     if (verb == QLatin1String("label")) {
-        QLabel *label = visible<QLabel>(name);
-        return label ? "ok " + label->text().toUtf8().replace('\n', "\\n") : QByteArray("no");
+        QString text;
+        if (QLabel *label = visible<QLabel>(name))
+            text = label->text();
+        else if (auto *button = visible<graphicalbutton>(name))
+            text = button->caption();
+        else
+            return "no";
+        return "ok " + text.toUtf8().replace('\n', "\\n");
+    }
+    if (verb == QLatin1String("key"))
+        return key(name, rest) ? "ok" : "no";
+    if (verb == QLatin1String("choose"))
+        return choose(name, rest) ? "ok" : "no";
+    if (verb == QLatin1String("close")) {
+        QWidget *w = visiblewindow(name);
+        return w && w->close() ? "ok" : "no";
+    }
+    if (verb == QLatin1String("windows"))
+        return windowlist();
+    if (verb == QLatin1String("picture"))
+        return picture(name);
+    if (verb == QLatin1String("seed")) {
+        bool number = false;
+        const quint32 value = name.toUInt(&number);
+        if (!number)
+            return "no";
+        randomsource::seed(value);
+        return "ok";
     }
     return "no";
 }
@@ -97,7 +203,9 @@ QString socketpath(const QString &name)
 // the path; `why` says what.
 bool taken(const QString &path, QString *why)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     if (!S_ISSOCK(st.st_mode)) {

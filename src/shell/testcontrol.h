@@ -13,7 +13,21 @@ class QObject;
 //   click <name>         clicks the visible, enabled button or triggers the
 //                        enabled action of that object name
 //   text <name> <text>   types <text> into the visible line edit of that name
-//   label <name>         answers "ok <text>" with the visible label's text
+//   label <name>         answers "ok <text>" with the visible label's (or
+//                        picture button's) text, its line ends as "\\n"
+//   key <name> <key>     presses and lets go of <key> ("F1", "Ctrl+P") on the
+//                        visible widget or window of that name
+//   choose <menu> <text> chooses the enabled entry of that caption (without
+//                        its access key's "&") in the menu of that name
+//   close <name>         closes the visible window, as its close box does
+//   windows              answers "ok <name> ..." with the visible windows
+//                        from the bottom up ("-" for one without a name)
+//   picture <name>       answers "ok <x> <y> <frameless> <png> <title>": the
+//                        visible window's place on the screen, 1 when it has
+//                        no title bar, its picture as base64 PNG, its title
+//                        (if it has one)
+//   seed <number>        seeds the random generator, so that a walk draws
+//                        and deals the same quiz every time
 // Nothing listens unless the variable is set; the program never sets it.
 namespace testcontrol {
 

@@ -2,6 +2,7 @@
 
 #include "userdata/mirror.h"
 #include "userdata/ownquestionstore.h"
+#include "userdata/samequestions.h"
 #include "userdata/storagecause.h"
 
 #include <QDate>
@@ -63,13 +64,9 @@ importreport importfile(datasession &session, const QString &path, const progres
     qint64 lastadded = 0;
     try {
         intransaction(session, [&] {
-            // The bank's questions are known by a number made from their
-            // texts, read a row at a time.
-            QSet<quint64> known;
-            session.eachtextrow(
-                QStringLiteral("SELECT vocabulary, optiona, optionb, optionc, optiond FROM "
-                               "vocabbnk"),
-                {}, [&](const QString *row) { known.insert(identityhash(row[0], row + 1)); });
+            // Each question is looked up in the bank, and the questions
+            // stored before it from the same file are in the bank too.
+            samequestions known(session);
             bulkindex index(session);
             qint64 next = 0;
             questionfile::inserter into(session.db());
@@ -90,12 +87,10 @@ importreport importfile(datasession &session, const QString &path, const progres
                 // is only read for what else is wrong in it.
                 if (!report.errors.isEmpty())
                     continue;
-                const quint64 id = identityhash(q);
-                if (known.contains(id)) {
+                if (known.held(q)) {
                     ++report.unchanged;
                     continue;
                 }
-                known.insert(id);
                 // The first new number is taken as every new number is;
                 // those after it follow on.
                 q.vocabid = next == 0 ? newnumber(session) : next + 1;
@@ -106,6 +101,7 @@ importreport importfile(datasession &session, const QString &path, const progres
                 if (q.entrydate.isEmpty())
                     q.entrydate = QDate::currentDate().toString(Qt::ISODate);
                 into.insert(q, QStringLiteral("line %1").arg(q.line));
+                known.stored(q);
                 index.added(q.vocabid);
                 ++report.added;
             }

@@ -2,6 +2,7 @@
 
 #include "userdata/mirror.h"
 #include "userdata/ownquestionstore.h"
+#include "userdata/samequestions.h"
 #include "userdata/storagecause.h"
 
 #include <QCryptographicHash>
@@ -166,14 +167,7 @@ outcome save(datasession &session, questionfile::record q)
         o = o.trimmed();
     // As on import, a question already in the bank is not stored a second
     // time: a copy saved unchanged would be drawn twice into one quiz.
-    const quint64 same = identityhash(q);
-    bool twice = false;
-    session.eachtextrow(QStringLiteral("SELECT vocabulary, optiona, optionb, optionc, optiond "
-                                       "FROM vocabbnk WHERE vocabid <> ?"),
-                        {q.vocabid}, [&](const QString *row) {
-                            twice = twice || identityhash(row[0], row + 1) == same;
-                        });
-    if (twice) {
+    if (samequestions(session).held(q, q.vocabid)) {
         out.message = QStringLiteral("The same question, with the same options, is already in "
                                      "the bank. Change the question or its options first.");
         return out;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace snapshot {
@@ -203,6 +204,103 @@ QList<QPair<QDateTime, QString>> copiesin(const QDir &dir)
     return files;
 }
 
+// Copies every page of the database through SQLite's backup API into a
+// new database at `part`; "" when done, else why not, in words.
+QString backuppages(const connection &source, const QString &part)
+{
+    const connection target(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!target.isopen())
+        return cause(target.db(), sqlite3_errcode(target.db()));
+    // The copy is a file of this process's own until it is renamed, and
+    // it is flushed to the disk as a whole once written: a journal and
+    // flushes of its own would guard nothing.
+    int code = sqlite3_exec(target.db(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF",
+                            nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        return cause(target.db(), sqlite3_extended_errcode(target.db()));
+    sqlite3_backup *backup = sqlite3_backup_init(target.db(), "main", source.db(), "main");
+    if (!backup)
+        return cause(target.db(), sqlite3_extended_errcode(target.db()));
+    code = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (code == SQLITE_DONE)
+        return {};
+    // A write that failed is the copy's (a full disk), a read the data's.
+    sqlite3 *failed = sqlite3_system_errno(target.db()) != 0 ? target.db() : source.db();
+    return cause(failed, code);
+}
+
+// Writes all of `size` bytes, or gives the errno of the write that failed.
+int writeall(int fd, const char *bytes, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        bytes += n;
+        size -= n;
+    }
+    return 0;
+}
+
+// Copies the database file at `container` byte for byte into a new file at
+// `part`, read through SQLite's own handle of it under a read transaction;
+// "" when done, else why not, in words.
+//
+// In a rollback journal's database the file itself is the whole data, and
+// while this connection reads, no connection of any process can write into
+// it: the copy is the data as it stands, consistent, and exactly its
+// pages. Read through SQLite's handle, since a descriptor of our own closed
+// on the file would drop the locks SQLite holds on it. A third of the time
+// of the backup API, which writes page by page through a database of its
+// own; a database in WAL mode, whose file alone is not the whole data,
+// goes that way.
+QString copypages(const QString &container, const QString &part)
+{
+    const connection source(container, SQLITE_OPEN_READWRITE);
+    if (!source.isopen())
+        return cause(source.db(), sqlite3_errcode(source.db()));
+    const std::optional<QString> mode = source.first("PRAGMA journal_mode");
+    if (!mode)
+        return cause(source.db(), sqlite3_extended_errcode(source.db()));
+    if (mode->compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        return backuppages(source, part);
+    // The read transaction: a hot journal left by a crash is rolled back
+    // first, and the wait for a writer applies.
+    if (sqlite3_exec(source.db(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        !source.first("SELECT count(*) FROM sqlite_master"))
+        return cause(source.db(), sqlite3_extended_errcode(source.db()));
+    sqlite3_file *file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(source.db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
+            SQLITE_OK ||
+        !file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return QStringLiteral("The data could not be read.");
+    const int out = ::open(QFile::encodeName(part).constData(),
+                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0)
+        return cause(errno);
+    constexpr int blocksize = 1 << 20;
+    QByteArray block(blocksize, Qt::Uninitialized);
+    int error = 0;
+    QString why;
+    for (sqlite3_int64 at = 0; at < size && error == 0 && why.isEmpty(); at += blocksize) {
+        const int n = int(qMin<sqlite3_int64>(blocksize, size - at));
+        if (file->pMethods->xRead(file, block.data(), n, at) != SQLITE_OK)
+            why = QStringLiteral("The data could not be read.");
+        else
+            error = writeall(out, block.constData(), n);
+    }
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    sqlite3_exec(source.db(), "COMMIT", nullptr, nullptr, nullptr);
+    if (error != 0)
+        return cause(error);
+    return why;
+}
+
 } // namespace
 
 QString folder()
@@ -356,36 +454,38 @@ result take(const QDateTime &when, bool thenprune)
         return r;
     };
 
-    {
-        // VACUUM INTO reads the database in one read transaction, so the copy
-        // is consistent even while another connection writes.
-        const connection source(container, SQLITE_OPEN_READWRITE);
-        if (!source.isopen())
-            return fail(cause(source.db(), sqlite3_errcode(source.db())));
-        // A damaged database copies into a well-formed file that lacks
-        // what the damage took: such a copy must never push a sound one out.
-        if (const std::optional<QString> verdict = source.first("PRAGMA quick_check");
-            !verdict || *verdict != QLatin1String("ok"))
-            return fail(verdict ? QStringLiteral("The data is damaged.")
-                                : cause(source.db(), sqlite3_extended_errcode(source.db())));
-        sqlite3_stmt *statement = nullptr;
-        int code = sqlite3_prepare_v2(source.db(), "VACUUM INTO ?", -1, &statement, nullptr);
-        if (code == SQLITE_OK) {
-            const QByteArray target = QFile::encodeName(part);
-            sqlite3_bind_text(statement, 1, target.constData(), int(target.size()),
-                              SQLITE_TRANSIENT);
-            code = sqlite3_step(statement);
-        }
-        sqlite3_finalize(statement);
-        if (code != SQLITE_DONE)
-            return fail(cause(source.db(), sqlite3_extended_errcode(source.db())));
+    // The copy is the database's very pages, taken in one read
+    // transaction, so it is consistent even while another connection
+    // writes, and checking the copy checks the data too. (VACUUM INTO
+    // builds a new file row by row, four times as long, into a well-formed
+    // file that lacks whatever damage took, so the database had to be
+    // checked before it as well.)
+    if (const QString why = copypages(container, part); !why.isEmpty())
+        return fail(why);
+    // Read back whole before it may stand as a copy, while its blocks go to
+    // the disk: a write the disk lost, or a damaged database, shows here.
+    // The two wait for different things (the processor and the disk), so
+    // they run side by side.
+    const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(cause(errno));
+    int syncerror = 0;
+    std::thread syncing([fd, &syncerror] { syncerror = ::fsync(fd) == 0 ? 0 : errno; });
+    const bool whole = passes(part, "PRAGMA quick_check");
+    syncing.join();
+    ::close(fd);
+    if (!whole) {
+        // A sound database that copied into an unsound file is the disk's
+        // fault; otherwise the data itself is damaged, and such a copy must
+        // never push a sound one out.
+        const connection source(container, SQLITE_OPEN_READONLY);
+        const std::optional<QString> verdict = source.first("PRAGMA quick_check");
+        return fail(verdict && *verdict != QLatin1String("ok")
+                        ? QStringLiteral("The data is damaged.")
+                        : QStringLiteral("The copy could not be read back whole."));
     }
-    // Read back before it may stand as a copy: a write the disk lost
-    // shows here.
-    if (!passes(part, "PRAGMA quick_check"))
-        return fail(QStringLiteral("The copy could not be read back whole."));
-    if (const int error = syncfile(part, false))
-        return fail(cause(error));
+    if (syncerror)
+        return fail(cause(syncerror));
 
     // Nothing changed since the newest copy: it already holds this.
     const QList<QPair<QDateTime, QString>> copies = copiesin(dir);

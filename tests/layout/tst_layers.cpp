@@ -33,11 +33,7 @@ constexpr int longestfile = 800;
 
 // Files over the length that are being divided right now; each leaves the
 // list when its division lands.
-const QStringList beingdivided = {
-    QStringLiteral("printing/report.cpp"),
-    QStringLiteral("quiz/frmoptions.cpp"),
-    QStringLiteral("quiz/mytestdialog.cpp"),
-};
+const QStringList beingdivided = {};
 
 int rank(const QString &folder)
 {
@@ -72,7 +68,8 @@ struct offence
 // and line. `exempt` files may be long.
 QList<offence> offences(const QString &srcpath, const QStringList &exempt)
 {
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
+    static const QRegularExpression include(
+        QStringLiteral("^\\s*#\\s*include\\s*([\"<])([^\">]+)[\">]"));
     const QDir src(srcpath);
     QList<offence> out;
     QDirIterator it(srcpath, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
@@ -101,10 +98,14 @@ QList<offence> offences(const QString &srcpath, const QStringList &exempt)
             const QRegularExpressionMatch m = include.match(line);
             if (!m.hasMatch())
                 continue;
-            // As the compiler looks: beside the file first, then from src/.
-            QString target = QFileInfo(path).dir().filePath(m.captured(1));
+            // As the compiler looks: beside the file first (for quotes),
+            // then from src/.
+            const QString included = m.captured(2);
+            QString target;
+            if (m.captured(1) == QLatin1String("\""))
+                target = QFileInfo(path).dir().filePath(included);
             if (!QFileInfo::exists(target))
-                target = src.filePath(m.captured(1));
+                target = src.filePath(included);
             if (!QFileInfo::exists(target))
                 continue; // a header of Qt or of the system
             const QString to = folderof(src, target);
@@ -114,7 +115,7 @@ QList<offence> offences(const QString &srcpath, const QStringList &exempt)
             if (theirs < 0 || theirs >= own)
                 out << offence{name, lines,
                                QStringLiteral("%1 includes from %2, %3")
-                                   .arg(folder, m.captured(1),
+                                   .arg(folder, included,
                                         theirs == own ? QStringLiteral("which sits beside it")
                                         : theirs < 0  ? QStringLiteral("which is in no layer")
                                                       : QStringLiteral("a layer above it"))};
@@ -197,7 +198,10 @@ void tst_layers::each_kind_of_offence_is_named_with_its_line()
           {QStringLiteral("#include \"quiz/dialog.h\""),
            QStringLiteral("#include \"../selection/criteria.h\"")});
     write(root, QStringLiteral("selection/criteria.h"), {QStringLiteral("#pragma once")});
-    write(root, QStringLiteral("shell/stray.cpp"), {QStringLiteral("#include \"tools/x.h\"")});
+    write(root, QStringLiteral("shell/stray.cpp"),
+          {QStringLiteral("#include \"tools/x.h\""), QStringLiteral("#include <QString>"),
+           QStringLiteral("#include <results/summary.h>")});
+    write(root, QStringLiteral("results/summary.h"), {QStringLiteral("#pragma once")});
     write(root, QStringLiteral("tools/x.h"), {QStringLiteral("#pragma once")});
     write(root, QStringLiteral("quiz/long.cpp"), many + QStringList{QStringLiteral("// one more")});
     write(root, QStringLiteral("quiz/full.cpp"), many);
@@ -212,6 +216,8 @@ void tst_layers::each_kind_of_offence_is_named_with_its_line()
                                 "above it"),
                  QStringLiteral("shell/stray.cpp:1: shell includes from tools/x.h, which is in "
                                 "no layer"),
+                 QStringLiteral("shell/stray.cpp:3: shell includes from results/summary.h, a "
+                                "layer above it"),
                  QStringLiteral("tools/x.h: the folder tools is in no layer"),
              }));
 }

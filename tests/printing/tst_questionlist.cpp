@@ -10,6 +10,7 @@
 #include "printing/questionlist.h"
 #include "printing/registerforms.h"
 #include "printing/reportpreview.h"
+#include "printing/wordlisttext.h"
 #include "printing/worktable.h"
 #include "shell/formlauncher.h"
 #include "shell/globals.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
@@ -41,6 +43,8 @@ private slots:
 
     void list_rows_carry_their_fields_in_order_data();
     void list_rows_carry_their_fields_in_order();
+    void list_texts_follow_the_programs_own_text_rules_data();
+    void list_texts_follow_the_programs_own_text_rules();
     void list_previews_from_the_menu_data();
     void list_previews_from_the_menu();
     void shipped_bank_lists_on_good_pages_data();
@@ -171,6 +175,92 @@ void tst_questionlist::list_rows_carry_their_fields_in_order()
     QCOMPARE(one.at(6).toString(), QStringLiteral("India"));
     QCOMPARE(one.at(8).toString(), QStringLiteral("1983"));
     QVERIFY(!column(rows, QStringLiteral("vocabid")).contains(QStringLiteral("6")));
+}
+
+void tst_questionlist::list_texts_follow_the_programs_own_text_rules_data()
+{
+    QTest::addColumn<arrangement>("how");
+    QTest::newRow("all") << arrangement::alphabet;
+    QTest::newRow("by year") << arrangement::agegroup;
+}
+
+// SQLite writes the list's texts and sorts them; the rules are QString's.
+// Every field and the order, for texts where the two could part: blanks
+// of every kind at the ends, letters beyond ASCII whose case changes their
+// length ("ß" upper-cased is "SS"), characters beyond U+FFFF, a cut at 100
+// that falls on a blank or inside a character of two units, and texts with
+// nothing in them but blanks. The reference is the list as the program
+// built it a row at a time before.
+void tst_questionlist::list_texts_follow_the_programs_own_text_rules()
+{
+    QFETCH(arrangement, how);
+    const QString longtext = QString(99, QLatin1Char('w')) + QStringLiteral(" after the cut");
+    const QString splitpair =
+        QString(99, QLatin1Char('x')) + QString::fromUcs4(U"\U0001F3CF bat and ball");
+    const QStringList texts = {
+        QStringLiteral("\t at Lord's who won?\r\n"),
+        QString::fromUtf8("\u00a0\u00c9ric \u00c5SBERG \u2003"),
+        QString::fromUtf8("\u00dfa is not SS"),
+        QString::fromUtf8("\u01c6emal \u01c4EMAL"),
+        QString::fromUcs4(U"\U00010400\U00010401 deseret"),
+        QString::fromUcs4(U"\U0001F3CF in front"),
+        QString::fromUtf8("zimbabwe \u00e0 la carte"),
+        QStringLiteral("Zimbabwe first"),
+        QStringLiteral("   "),
+        longtext,
+        splitpair,
+        QString(100, QLatin1Char('y')) + QStringLiteral("   tail")};
+    for (int i = 0; i < texts.size(); ++i)
+        addquestion(i + 1, i % 2 ? 1983 : 1999, texts.at(i), QStringLiteral("Answer %1").arg(i));
+
+    datasession session;
+    QCOMPARE(questionlist::buildwordlist(session, how), int(texts.size()));
+    const worktable::rows built = worktable::read(QStringLiteral("wordlist"));
+
+    const bool byyear = how == arrangement::agegroup;
+    {
+        worktable::writer reference(
+            QStringLiteral("reference"),
+            {{QStringLiteral("grp"), QStringLiteral("INTEGER")},
+             {QStringLiteral("grpdes")},
+             {QStringLiteral("vocabid"), QStringLiteral("INTEGER")},
+             {QStringLiteral("vocabulary")},
+             {QStringLiteral("vocab")},
+             {QStringLiteral("shortmean")},
+             {QStringLiteral("meaning")},
+             {QStringLiteral("group")},
+             {QStringLiteral("agegrp")}},
+            byyear ? QStringLiteral("grpdes COLLATE textorder, vocab COLLATE textorder, vocabid")
+                   : QStringLiteral("vocab COLLATE textorder, vocabid"));
+        session.eachrecord(
+            QStringLiteral("SELECT v.agegrpid, a.agegrpdesc, v.vocabid, v.vocabulary, v.meaning, "
+                           "v.shortmeaning FROM vocabbnk v JOIN agegroup a ON a.agegrpid = "
+                           "v.agegrpid"),
+            {}, [&](const QSqlQuery &f) {
+                const QString text = f.value(3).toString().trimmed();
+                const QString year = f.value(1).toString();
+                reference.append({byyear ? f.value(0).toLongLong() : 0,
+                                  byyear ? year : wordlisttext::headingpair(text),
+                                  f.value(2).toLongLong(), text,
+                                  wordlisttext::propercase(text).left(100).trimmed(), f.value(4),
+                                  f.value(5), byyear ? QStringLiteral("Age Groups") : QString(),
+                                  year});
+            });
+        reference.commit();
+    }
+    const worktable::rows expected = worktable::read(QStringLiteral("reference"));
+    worktable::remove(QStringLiteral("reference"));
+    QCOMPARE(built.fields, expected.fields);
+    QCOMPARE(built.values.size(), expected.values.size());
+    for (int r = 0; r < built.values.size(); ++r)
+        for (int c = 0; c < built.fields.size(); ++c) {
+            const QVariant got = built.values.at(r).at(c);
+            const QVariant want = expected.values.at(r).at(c);
+            if (got != want || got.isNull() != want.isNull() || got.typeId() != want.typeId())
+                QFAIL(qPrintable(QStringLiteral("row %1, %2: %3 where the program's rules give %4")
+                                     .arg(r + 1)
+                                     .arg(built.fields.at(c), got.toString(), want.toString())));
+        }
 }
 
 void tst_questionlist::list_previews_from_the_menu_data()

@@ -1,11 +1,18 @@
 // The test control's socket: a path that something else holds is refused and
 // left alone, a socket left by an ended run is taken over, and a line
-// without end is cut off.
+// without end is cut off. And its requests, on windows of their own: keys,
+// menu entries, closing, the list and pictures of the windows, the seed.
+#include "controls/graphicalbutton.h"
+#include "platform/randomsource.h"
 #include "shell/testcontrol.h"
 #include "support/filebytes.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,6 +36,23 @@ bool leavesocket(const QString &path)
     return bound;
 }
 
+// A window that counts the keys it gets.
+class keywindow : public QWidget
+{
+public:
+    QList<QKeyCombination> pressed;
+    int released = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { pressed << event->keyCombination(); }
+    void keyReleaseEvent(QKeyEvent *) override { ++released; }
+};
+
+QByteArray ask(const QByteArray &request)
+{
+    return testcontrol::answer(request + '\n');
+}
+
 } // namespace
 
 class tst_testcontrol : public QObject
@@ -40,6 +64,13 @@ private slots:
     void a_path_that_is_taken_is_refused_and_left_alone();
     void a_socket_left_behind_is_taken_over();
     void a_line_without_end_is_cut_off();
+    void keys_reach_the_named_window_data();
+    void keys_reach_the_named_window();
+    void a_menu_entry_is_chosen_by_its_caption();
+    void the_windows_are_listed_and_pictured_as_they_stand();
+    void close_closes_only_a_visible_window();
+    void seed_replays_the_draws();
+    void a_picture_button_is_read_by_its_caption();
 };
 
 void tst_testcontrol::a_path_that_is_taken_is_refused_and_left_alone_data()
@@ -113,8 +144,157 @@ void tst_testcontrol::a_line_without_end_is_cut_off()
     QCOMPARE(client.readLine(), QByteArray("no\n"));
     QSignalSpy closed(&client, &QLocalSocket::disconnected);
     client.write(QByteArray(testcontrol::maxline + 4096, 'x'));
-    QTRY_VERIFY_WITH_TIMEOUT(closed.count() == 1 || client.state() == QLocalSocket::UnconnectedState,
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        closed.count() == 1 || client.state() == QLocalSocket::UnconnectedState, 5000);
+}
+
+void tst_testcontrol::keys_reach_the_named_window_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("key"); // 0: none arrives
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F1") << QByteArray("key keys F1") << QByteArray("ok") << int(Qt::Key_F1)
+                        << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+P") << QByteArray("key keys Ctrl+P") << QByteArray("ok") << int(Qt::Key_P)
+                            << int(Qt::ControlModifier);
+    QTest::newRow("a child by its name") << QByteArray("key inner Return") << QByteArray("ok")
+                                         << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("no such window") << QByteArray("key nosuch F1") << QByteArray("no") << 0 << 0;
+    QTest::newRow("no such key") << QByteArray("key keys Nokey") << QByteArray("no") << 0 << 0;
+    QTest::newRow("two keys") << QByteArray("key keys A, B") << QByteArray("no") << 0 << 0;
+}
+
+void tst_testcontrol::keys_reach_the_named_window()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    keywindow window;
+    window.setObjectName(QStringLiteral("keys"));
+    auto *inner = new keywindow;
+    inner->setParent(&window);
+    inner->setObjectName(QStringLiteral("inner"));
+    window.show();
+    QCOMPARE(ask(request), answer);
+    keywindow *got = request.contains("inner") ? inner : &window;
+    if (key == 0) {
+        QVERIFY(window.pressed.isEmpty() && inner->pressed.isEmpty());
+    } else {
+        QCOMPARE(got->pressed, (QList<QKeyCombination>{QKeyCombination(
+                                   Qt::KeyboardModifiers(modifiers), Qt::Key(key))}));
+        QCOMPARE(got->released, 1);
+    }
+}
+
+void tst_testcontrol::a_menu_entry_is_chosen_by_its_caption()
+{
+    QWidget owner;
+    auto *menu = new QMenu(&owner);
+    menu->setObjectName(QStringLiteral("mnuPrint"));
+    QAction *cards = menu->addAction(QStringLiteral("Quiz Cards &with Answers"));
+    QAction *off = menu->addAction(QStringLiteral("&Evaluation Report"));
+    off->setEnabled(false);
+    QSignalSpy chosen(cards, &QAction::triggered);
+    QSignalSpy refused(off, &QAction::triggered);
+    owner.show();
+    // A menu that is not open offers nothing.
+    QCOMPARE(ask("choose mnuPrint Quiz Cards with Answers"), QByteArray("no"));
+    menu->popup(QPoint(10, 10));
+    QVERIFY(menu->isVisible());
+    QCOMPARE(ask("choose mnuPrint Evaluation Report"), QByteArray("no"));
+    QCOMPARE(ask("choose mnuPrint Quiz Cards"), QByteArray("no"));
+    QCOMPARE(ask("choose mnuOther Quiz Cards with Answers"), QByteArray("no"));
+    QCOMPARE(chosen.count(), 0);
+    QCOMPARE(ask("choose mnuPrint Quiz Cards with Answers"), QByteArray("ok"));
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(refused.count(), 0);
+    QVERIFY(!menu->isVisible());
+}
+
+void tst_testcontrol::the_windows_are_listed_and_pictured_as_they_stand()
+{
+    QWidget main;
+    main.setObjectName(QStringLiteral("mainwindow"));
+    main.setWindowTitle(QStringLiteral("The main one"));
+    main.setGeometry(40, 50, 300, 200);
+    QWidget plain(nullptr, Qt::FramelessWindowHint);
+    plain.setGeometry(100, 120, 80, 60);
+    plain.setAutoFillBackground(true);
+    plain.setPalette(QPalette(QColor(0x12, 0x34, 0x56)));
+    plain.setObjectName(QStringLiteral("plain"));
+    QWidget unnamed;
+    QWidget hidden;
+    hidden.setObjectName(QStringLiteral("hidden"));
+    main.show();
+    plain.show();
+    unnamed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    const QList<QByteArray> listed = ask("windows").split(' ');
+    QCOMPARE(listed.first(), QByteArray("ok"));
+    QVERIFY(listed.contains("mainwindow"));
+    QVERIFY(listed.contains("plain"));
+    QVERIFY(listed.contains("-"));
+    QVERIFY(!listed.contains("hidden"));
+
+    const QByteArray answer = ask("picture plain");
+    const QList<QByteArray> parts = answer.split(' ');
+    QCOMPARE(parts.size(), 5); // ok, x, y, frameless, picture; no title
+    QCOMPARE(parts[0], QByteArray("ok"));
+    QCOMPARE(QPoint(parts[1].toInt(), parts[2].toInt()), plain.mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(parts[3], QByteArray("1"));
+    QImage picture;
+    QVERIFY(picture.loadFromData(QByteArray::fromBase64(parts[4]), "PNG"));
+    QCOMPARE(picture.size(), QSize(80, 60));
+    QCOMPARE(picture.pixelColor(40, 30), QColor(0x12, 0x34, 0x56));
+
+    const QByteArray titled = ask("picture mainwindow");
+    const QList<QByteArray> titledparts = titled.split(' ');
+    QCOMPARE(titledparts.value(3), QByteArray("0"));
+    QVERIFY(titled.endsWith(QByteArray(' ' + titledparts.value(4) + " The main one")));
+    QCOMPARE(ask("picture hidden"), QByteArray("no"));
+}
+
+void tst_testcontrol::close_closes_only_a_visible_window()
+{
+    QPointer<QWidget> window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setObjectName(QStringLiteral("frmhelp"));
+    QCOMPARE(ask("close frmhelp"), QByteArray("no"));
+    window->show();
+    QCOMPARE(ask("close nosuch"), QByteArray("no"));
+    QVERIFY(window->isVisible());
+    QCOMPARE(ask("close frmhelp"), QByteArray("ok"));
+    QTRY_VERIFY(window.isNull());
+}
+
+void tst_testcontrol::seed_replays_the_draws()
+{
+    randomsource::seed(1983);
+    QList<int> first;
+    for (int i = 0; i < 8; ++i)
+        first << randomsource::bounded(1000);
+    randomsource::seed(7);
+    QCOMPARE(ask("seed 1983"), QByteArray("ok"));
+    QList<int> again;
+    for (int i = 0; i < 8; ++i)
+        again << randomsource::bounded(1000);
+    QCOMPARE(again, first);
+    QCOMPARE(ask("seed"), QByteArray("no"));
+    QCOMPARE(ask("seed many"), QByteArray("no"));
+}
+
+void tst_testcontrol::a_picture_button_is_read_by_its_caption()
+{
+    QWidget window;
+    auto *button = new graphicalbutton(&window);
+    button->setObjectName(QStringLiteral("btnAOption"));
+    button->setcaption(QStringLiteral("Kapil Dev"));
+    window.show();
+    QCOMPARE(ask("label btnAOption"), QByteArray("ok Kapil Dev"));
+    button->hide();
+    QCOMPARE(ask("label btnAOption"), QByteArray("no"));
 }
 
 QTEST_MAIN(tst_testcontrol)

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <csignal>
@@ -164,6 +166,8 @@ class tst_snapshot : public QObject
 private slots:
     void copy_is_whole_sound_and_described();
     void unchanged_data_makes_no_second_copy();
+    void copy_holds_what_is_committed_while_others_write_data();
+    void copy_holds_what_is_committed_while_others_write();
     void retention_keeps_the_newest_and_one_a_day_data();
     void retention_keeps_the_newest_and_one_a_day();
     void prune_deletes_only_the_copies_retention_leaves_out();
@@ -244,6 +248,51 @@ void tst_snapshot::unchanged_data_makes_no_second_copy()
     QCOMPARE(listed.size(), 2);
     QCOMPARE(listed.at(0).ownquestions, 2);
     QCOMPARE(listed.at(1).ownquestions, 1);
+}
+
+void tst_snapshot::copy_holds_what_is_committed_while_others_write_data()
+{
+    QTest::addColumn<QString>("writer");
+    // Another connection has changes under way that it has not committed.
+    QTest::newRow("a write not committed") << "uncommitted";
+    // The database in WAL mode, its last change still in the -wal file: the
+    // file alone is not the whole data.
+    QTest::newRow("WAL mode, a change in the log") << "wal";
+}
+
+void tst_snapshot::copy_holds_what_is_committed_while_others_write()
+{
+    QFETCH(QString, writer);
+    userfolder u;
+    u.addown(1);
+    const QString db = u.folder.dbpath();
+    const QString c = database::uniqueconnection(QStringLiteral("writer"));
+    snapshot::result r;
+    {
+        QSqlDatabase other = database::open(c, db);
+        QSqlQuery q(other);
+        if (writer == u"wal") {
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+        } else {
+            QVERIFY(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        }
+        QVERIFY(q.exec(QStringLiteral("UPDATE vocabbnk SET vocabulary = 'Changed?' WHERE "
+                                      "vocabid >= %1")
+                           .arg(ownquestions::firstownid)));
+        if (writer == u"wal")
+            QVERIFY(QFileInfo(db + QStringLiteral("-wal")).size() > 0);
+        r = snapshot::take(QDateTime(QDate(2027, 1, 1), QTime(9, 0)));
+        if (writer != u"wal")
+            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+    }
+    database::close(c);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(snapshot::sound(r.path));
+    QCOMPARE(peek(r.path, QStringLiteral("SELECT vocabulary FROM vocabbnk WHERE vocabid >= %1")
+                              .arg(ownquestions::firstownid))
+                 .toString(),
+             writer == u"wal" ? QStringLiteral("Changed?") : u.own(1));
 }
 
 void tst_snapshot::retention_keeps_the_newest_and_one_a_day_data()
