@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace printing {
 
 namespace {
@@ -39,6 +41,21 @@ constexpr int pagegap = 18;
 // page out again in a few milliseconds.
 constexpr qint64 cachebytes = 20 * 1024 * 1024;
 const QColor desk(0x5b, 0x64, 0x70);
+
+// One turn of a long piece of work between events: `pages` of it when
+// asked for (tests), else as many pieces of `each` as fit in `ms`
+// milliseconds. Whether more remains.
+bool slice(int pages, int ms, int each, const std::function<bool(int)> &step)
+{
+    if (pages > 0)
+        return step(pages);
+    QElapsedTimer t;
+    t.start();
+    bool more = true;
+    while (more && t.elapsed() < ms)
+        more = step(each);
+    return more;
+}
 
 QString zoomname(int percent)
 {
@@ -472,15 +489,9 @@ bool reportpreview::layoutstep(int pages)
     if (!counting())
         return false;
     // A few hundredths of a second at a time: the window answers between.
-    QElapsedTimer t;
-    t.start();
     bool more = true;
     try {
-        if (pages > 0)
-            more = mreport.layoutmore(pages);
-        else
-            while (more && t.elapsed() < 30)
-                more = mreport.layoutmore(4);
+        more = slice(pages, 30, 4, [this](int n) { return mreport.layoutmore(n); });
     } catch (const std::exception &e) {
         // The pages laid out stay to be seen; the printout tells it failed.
         mlayoutfailed = true;
@@ -644,15 +655,9 @@ bool reportpreview::pdfstep(int pages)
     if (!mpdf)
         return false;
     // A tenth of a second of pages at a time: the window answers between.
-    QElapsedTimer t;
-    t.start();
     bool more = true;
     try {
-        if (pages > 0)
-            more = mpdf->step(pages);
-        else
-            while (more && t.elapsed() < 100)
-                more = mpdf->step(1);
+        more = slice(pages, 100, 1, [this](int n) { return mpdf->step(n); });
         if (mpdfprogress)
             mpdfprogress->setValue(mpdf->written());
         if (more) {
