@@ -507,7 +507,7 @@ def check_after_exit(program, files_before, quizzes_before, quizzes_taken):
         raise Failure(f"the quiz counter is {counter}, not {quizzes_before} + {quizzes_taken}")
     # Every finished quiz is in the record, which outlasts the run, and in
     # its copy beside the database.
-    files_expected = sorted(set(files_before) | {"MyProgress.tsv"})
+    files_expected = sorted(set(files_before) | {"MyProgress.tsv", "MyAnswers.tsv"})
     files_after = sorted(e for e in os.listdir(program.folder)
                          if os.path.isfile(os.path.join(program.folder, e)))
     if files_after != files_expected:
