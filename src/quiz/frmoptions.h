@@ -25,24 +25,13 @@ public:
 
     void bindcontrol();
     void setquestion() override;
-    void resetshowright();
-    void checkans(int ansnum) override;
-    void showright() override;
-    void timeout() override;
-    void nextques(const QString &source = QStringLiteral("Normal")) override;
-    void resethint() override;
-    void endtest(const QString &endtype = {}) override;
-    void aftergreet();
-    void onselect(int iopt) override;
 
     void greettick() override;
     void blinktick();
     // The end of the short guard after a callout has dealt a question.
     void guardtick();
-    bool guarding() const { return mguard; }
-    void nextclick() override;
+    bool guarding() const { return mcycle.guarding(); }
     void soundclick() override;
-    void hintclick() override;
     void closeclick();
     void helpclick();
 
@@ -56,8 +45,6 @@ public:
     bool previewkey(QKeyEvent *event) override;
     bool previewwants(QKeyEvent *event) override;
 
-    // Where the question on show stands; the form renders it.
-    const answercycle &cycle() const { return mcycle; }
     // F11: the quiz fills the screen, or leaves it.
     void togglefullscreen();
     bool fullscreen() const { return mfullscreen; }
@@ -71,34 +58,22 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void placepanel() override;
 
+    void render() override;
+    QWidget *controlwidget(answercycle::control c) const override;
+    void record(int chosen, bool right, bool hint) override;
+    void silence() override;
+    void blinkstopped() override;
+
 private:
     void buildcontrols();
-    // True (and the stray selection undone) when an answer cannot be taken.
-    bool answerclosed();
-    void validate1();
-    void validate2(int position);
-    void endcallout(bool disablegroups);
-    // What greetproc names, carried out when a callout ends.
-    void followcallout();
-    void setgroups(bool enabled);
-    bool groupsopen() const;
-    bool lastquestion() const { return mcurrentque == mtotalque; }
-    void marksright();
-    void disableboxes();
+    void renderboxes();
+    // The line under the options: the hint's cost, the hint, or after a
+    // wrong answer or a time-out the right answer and why.
+    void renderhintline();
+    void tellanswer();
     void tabfrom(QWidget *from, bool forward);
     void focuschanged(QWidget *w, bool in);
     void fittext(QWidget *w, const QString &text, int largest, int height, int width);
-    // Carries the answer cycle over to the controls: Hint, Next or Results,
-    // and the look of the option boxes.
-    void render();
-    // After a wrong answer or a time-out: the right answer and why, in the
-    // box under the options.
-    void tellanswer();
-    // The control of the Tab cycle that `w` is, or stands for.
-    QWidget *tabwidget(answercycle::control c) const;
-    // The focus once a question has closed: Results at the end, Next while
-    // it goes on, the Options button otherwise.
-    void focusclosed();
     // Remembers where every control stands in the design, then draws them
     // all at the factor the form's size gives.
     void recorddesign();
@@ -140,9 +115,12 @@ private:
     mylabel *txtHintMsg;
     mylabel *lblShape;
     bool mbound = false;
-    bool mguard = false;
-    answercycle mcycle;
+    // What the controls show of the cycle already.
     bool mresultsshown = false;
+    int mguardstarts = 0;
+    answercycle::hintline mshownline = answercycle::hintline::notice;
+    bool mshownbox = false;
+    bool mgameoverroom = false;
     struct designitem
     {
         QPointer<QWidget> widget;

@@ -13,6 +13,7 @@
 #include "platform/audioplayer.h"
 #include "platform/pathresolver.h"
 #include "quiz/myquiztimer.h"
+#include "quiz/quizlook.h"
 #include "shell/baseapp.h"
 #include "shell/formlauncher.h"
 #include "shell/frmerrlog.h"
@@ -23,157 +24,30 @@
 #include "userdata/progress.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace {
+using namespace quizlook;
 
-const QColor red(255, 0, 0);
-const QColor white(255, 255, 255);
-const QColor grey(192, 192, 192);
-
-template <typename T> T *named(T *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
-
-mytestdialog::mytestdialog(QWidget *parent) : mydialogwithclose(parent)
+mytestdialog::mytestdialog(QWidget *parent) : mydialogwithclose(parent), mcycle(this)
 {
     // No title bar, no close in the frame, not movable and, unlike the base
     // dialog, not kept on top.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
 
-    myclosebutton *options = closebutton();
-    options->setText(QStringLiteral("&Options "));
-    const QString arrow = pathresolver::resolve(QStringLiteral("graphics\\uparrow.bmp"));
-    if (!arrow.isEmpty())
-        options->setIcon(QIcon(arrow));
-    options->setcancel(false);
-    options->setclickaction([this] { openpanel(); });
+    builddialog();
 
-    Myquiztimer1 = named(new myquiztimer(this), "Myquiztimer1");
-    Myquiztimer1->setcaption(QStringLiteral("Time Left"));
-    score = named(new myquiztimer(this), "score");
-    score->setcaption(QStringLiteral("Score"));
-    score->settimelimit(0);
-    qcounter = named(new myquiztimer(this), "qcounter");
-    qcounter->setcaption(QStringLiteral("Vocab Item"));
-    qcounter->setborder(false);
-    qcounter->setcountertext(QString());
 
-    nextquestion = named(new mycommandbutton(QStringLiteral("&Next"), this), "nextquestion");
-    Showhint = named(new mycommandbutton(QStringLiteral("&Hint"), this), "Showhint");
-    txthint = named(new mylabel(this), "txthint");
-    txthint->setWordWrap(true);
-
-    Mucontainer2 = named(new mucontainer(this), "Mucontainer2");
-    Mucontainer2->setFrameShape(QFrame::Box);
-    txtMsg = named(new myeditbox(Mucontainer2), "txtMsg");
-    txtMsg->setReadOnly(true);
-    txtMsg->setenableshortcutmenu(false);
-    txtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Mucontainer2->hide();
-
-    chksilent = named(new mycommandbutton(QStringLiteral("&Sound"), this), "chksilent");
-    chksilent1 = named(new mycheckbox(QStringLiteral("Sound"), this), "chksilent1");
-    shpSound = named(new myshape(this), "shpSound");
-    shpSound->hide();
-
-    imgGreet = named(new myimage(this), "imgGreet");
-    imgGreet->setpicture(QStringLiteral("graphics\\callout_incorrect.gif"));
-    imgGreet->hide();
-    lblGreet = named(new mylabel(imgGreet), "lblGreet");
-    lblGreet->setWordWrap(true);
-    lblGreet->setAlignment(Qt::AlignCenter);
-    lblGreet->hide();
-    tmrGreet = named(new mytimer(this), "tmrGreet");
-    tmrGreet->setInterval(3000);
-
-    ContBack = named(new mucontainer(this), "ContBack");
-    ContBack->setFrameShape(QFrame::NoFrame);
-    ContBack->hide();
-    ContOptions = named(new mucontainer(this), "ContOptions");
-    ContOptions->setFrameShape(QFrame::Box);
-    ContOptions->setAutoFillBackground(true);
-    ContOptions->hide();
-    ContOptions->resize(184, 96);
-
-    const char *buttons[] = {"cmdoptionSummary", "cmdoptionEndTest", "cmdoptionClose"};
-    const char *captions[] = {"Summary and More...", "End Game and Show Answer", "Close"};
-    const char *labels[] = {"lblSummary", "lblEndGame", "lbloptionClose"};
-    const char *lines[] = {"MylabelM", "MylabelE", "MylabelC"};
-    const char *bars[] = {"lblS", "lblE", "lblC"};
-    mycommandbutton **entrybuttons[] = {&cmdoptionSummary, &cmdoptionEndTest, &cmdoptionClose};
-    mylabel **entrylabels[] = {&lblSummary, &lblEndGame, &lbloptionClose};
-    mylabel **entrylines[] = {&MylabelM, &MylabelE, &MylabelC};
-    myshape **entrybars[] = {&lblS, &lblE, &lblC};
-    for (int i = 0; i < 3; ++i) {
-        const QRect row(4, 4 + i * 30, 176, 28);
-        myshape *bar = named(new myshape(ContOptions), bars[i]);
-        bar->setGeometry(row);
-        bar->setborderwidth(0);
-        bar->setfillcolor(white);
-        bar->hide();
-        // The entry button carries the focus and the work; the label over it
-        // is what the user reads and clicks.
-        auto *button =
-            named(new mycommandbutton(QLatin1String(captions[i]), ContOptions), buttons[i]);
-        button->setGeometry(row);
-        button->setFlat(true);
-        // Only the label and the highlight bar show; the button under them
-        // takes the focus and the keys.
-        auto *invisible = new QGraphicsOpacityEffect(button);
-        invisible->setOpacity(0.0);
-        button->setGraphicsEffect(invisible);
-        auto *label =
-            named(new mylabel(QStringLiteral("    ") + QLatin1String(captions[i]), ContOptions),
-                  labels[i]);
-        label->setGeometry(row);
-        QFont small = label->font();
-        small.setPixelSize(11);
-        label->setFont(small);
-        // The underline goes under the entry's key letter: the last letter
-        // of its underline's name (M, E, C).
-        const QChar key = QLatin1Char(lines[i][qstrlen(lines[i]) - 1]);
-        const QString shown = label->text();
-        const int at = std::max(0, int(shown.indexOf(key)));
-        auto *line = named(new mylabel(QStringLiteral("_"), ContOptions), lines[i]);
-        line->setFont(small);
-        line->setGeometry(row.left() + label->fontMetrics().horizontalAdvance(shown.left(at)),
-                          row.top() + 2, 10, row.height() - 2);
-        label->raise();
-        line->raise();
-        for (QWidget *w : {static_cast<QWidget *>(label), static_cast<QWidget *>(line)}) {
-            w->setCursor(Qt::PointingHandCursor);
-            w->installEventFilter(this);
-        }
-        *entrybuttons[i] = button;
-        *entrylabels[i] = label;
-        *entrylines[i] = line;
-        *entrybars[i] = bar;
-        const int n = i + 1;
-        connect(button, &QPushButton::clicked, this, [this, n] {
-            // Close ends the quiz for good, as the quit button does: it asks
-            // first, and No leaves the panel as it was.
-            if (n == 3 && !askquit()) {
-                focusentry(3);
-                return;
-            }
-            ContOptions->hide();
-            onselect(n);
-        });
-    }
-    ContBack->installEventFilter(this);
-
-    connect(Myquiztimer1, &myquiztimer::timeout, this, [this] { timeout(); });
+    connect(Myquiztimer1, &myquiztimer::timeout, this, [this] {
+        mcycle.countdownout();
+        render();
+    });
     // Reading the help, or an error report, costs no time of the question.
-    Myquiztimer1->sethold([this] { return standingover(); });
+    Myquiztimer1->sethold([this] {
+        mcycle.setcovered(standingover());
+        return !mcycle.tickcounts();
+    });
     connect(Myquiztimer1, &myquiztimer::ticked, this, &mytestdialog::countdownticked);
     connect(nextquestion, &QPushButton::clicked, this, [this] { nextclick(); });
     connect(Showhint, &QPushButton::clicked, this, [this] { hintclick(); });
@@ -193,7 +67,6 @@ mytestdialog::~mytestdialog() = default;
 
 bool mytestdialog::init(const QVariantList &args)
 {
-    mgreetproc.clear();
     mqid = args.value(0).toLongLong();
     if (mqid != 0)
         mquiz = quizdata::loadquiz(session(), mqid);
@@ -224,6 +97,7 @@ bool mytestdialog::init(const QVariantList &args)
     mtotalque = mquiz.totalque;
     mmarksperque = mquiz.markperque;
     mmarkperhintque = mquiz.markhint;
+    mcycle.setsingleque(mquiz.singleque);
     if (mquiz.singleque) {
         mtimeperque = seconds;
     } else {
@@ -264,41 +138,81 @@ bool mytestdialog::movenext()
     return true;
 }
 
-bool mytestdialog::panelopen() const
-{
-    return ContOptions->isVisibleTo(this);
-}
-
 void mytestdialog::setquestion()
 {
     if (mquiz.singleque) {
         ++mcurrentque;
         qcounter->setcountertext(QStringLiteral("%1/%2").arg(mcurrentque).arg(mtotalque));
     }
+    // Stopped before the new time goes on, so each question starts a full
+    // first second.
     Myquiztimer1->stop();
     Myquiztimer1->settimelimit(mtimeperque);
-    Myquiztimer1->starttimer();
-    mmregrets = true;
-    mmapplause = true;
-    mmwaitwind = true;
+    mcycle.deal(mcorrectoption, mquestion.hashint, mcurrentque == mtotalque);
+    render();
 }
 
-void mytestdialog::nextques(const QString &source)
+void mytestdialog::nextques()
 {
-    const QString s = source.isEmpty() ? QStringLiteral("Normal") : source;
-    if (mcurrentque == mtotalque) {
-        disablenext();
-        onselect(2);
+    mcycle.nextques();
+    render();
+}
+
+void mytestdialog::checkans(int ansnum)
+{
+    mcycle.checkans(ansnum);
+    render();
+}
+
+void mytestdialog::showright()
+{
+    mcycle.showright();
+    render();
+}
+
+void mytestdialog::timeout()
+{
+    mcycle.timeout();
+    render();
+}
+
+void mytestdialog::endtest()
+{
+    mcycle.endtest();
+    render();
+}
+
+void mytestdialog::nextclick()
+{
+    mcycle.next();
+    render();
+}
+
+void mytestdialog::hintclick()
+{
+    mcycle.hint();
+    render();
+}
+
+void mytestdialog::onselect(int iopt)
+{
+    mcycle.entry(iopt);
+    render();
+}
+
+void mytestdialog::openpanel()
+{
+    if (mcycle.panel())
         return;
-    }
-    mblnendtest = false;
-    setpanelentry2(true);
-    if (!movenext()) {
-        endtest(s);
-        return;
-    }
-    setquestion();
-    resethint();
+    showstandardstatus();
+    mcycle.openpanel();
+    render();
+}
+
+void mytestdialog::closepanel()
+{
+    mcycle.closepanel();
+    render();
 }
 
 void mytestdialog::updateanswer(bool isright, bool ishint, qint64 vocabref,
@@ -312,28 +226,20 @@ void mytestdialog::updateanswer(bool isright, bool ishint, qint64 vocabref,
                            useropt, othopt);
 }
 
-void mytestdialog::showright()
+void mytestdialog::record(int chosen, bool right, bool hint)
 {
-    sethintbox(false);
-    if (nextquestion->isEnabled())
-        nextquestion->setFocus();
-    else
-        closebutton()->setFocus();
-    if (!mquiz.singleque) {
-        closebutton()->setText(QStringLiteral("Close"));
-        closebutton()->setFocus();
-    }
+    updateanswer(right, hint);
+    if (chosen > 0 && right)
+        score->settimelimit(score->timelimit() + (hint ? mmarkperhintque : mmarksperque));
 }
 
-void mytestdialog::timeout()
+bool mytestdialog::countdownatzero() const
 {
-    sethintbox(false);
-    mblnendtest = true;
+    return Myquiztimer1->countertext().trimmed() == QLatin1String("0");
 }
 
-void mytestdialog::endtest(const QString &endtype)
+void mytestdialog::quizover()
 {
-    Q_UNUSED(endtype)
     // A quiz played to its end goes into the user's record of progress.
     const progress::recorded kept =
         progress::recordresult(session(), mqid, myapp ? myapp->username() : QString(), mkind);
@@ -341,14 +247,173 @@ void mytestdialog::endtest(const QString &endtype)
         messagebox::exclamation(kept.failure, this);
     if (kept.added)
         keepbackup(this);
-    mgreetproc = QStringLiteral("endtest");
+}
+
+void mytestdialog::handover()
+{
+    hide();
     tmrGreet->stop();
-    sethintbox(false);
-    if (mquiz.singleque)
-        showright();
-    disablenext();
-    showcallout(mgameoverpicture, QStringLiteral("\nQuiz Over!"), white, true);
-    tmrGreet->start();
+    if (myapp)
+        myapp->setmappsm(true);
+    const QString formname = mquiz.testmodule;
+    emit handedover(mqid, QStringLiteral("Test"), this, formname, mquiz.filterid);
+    QWidget *summary =
+        formlauncher::open(QStringLiteral("frmrepeatoptions"),
+                           {mqid, QStringLiteral("Test"), QVariant::fromValue<QObject *>(this),
+                            formname, mquiz.filterid},
+                           this);
+    // Without a summary nothing would ever release the hidden quiz: the
+    // user would be left with no form and a menu that stays unavailable.
+    if (!summary) {
+        if (myapp)
+            myapp->setmappsm(false);
+        release();
+    }
+}
+
+void mytestdialog::leave()
+{
+    hide();
+    release();
+}
+
+void mytestdialog::silence()
+{
+    if (moback)
+        moback->stop();
+    if (myapp)
+        myapp->setmappsm(false);
+    globals().setgpractice(false);
+}
+
+void mytestdialog::endedbyentry()
+{
+    txthint->hide();
+    txthint->setEnabled(false);
+    if (!mquiz.testopt)
+        setFocus();
+}
+
+bool mytestdialog::inputenabled(const QWidget *w) const
+{
+    using control = answercycle::control;
+    for (control c : answercycle::cycle())
+        if (w == controlwidget(c))
+            return mcycle.enabled(c);
+    for (int n = 1; n <= 3; ++n)
+        if (w == entry(n))
+            return mcycle.entryenabled(n);
+    if (w == chksilent1)
+        return mcycle.switchenabled();
+    if (auto *group = qobject_cast<const myoptiongroup *>(w))
+        return group && mcycle.enabled(control::optiona);
+    return !mcycle.panel();
+}
+
+QWidget *mytestdialog::controlwidget(answercycle::control c) const
+{
+    switch (c) {
+    case answercycle::control::hint:
+        return Showhint;
+    case answercycle::control::sound:
+        return chksilent;
+    case answercycle::control::next:
+        return nextquestion;
+    case answercycle::control::options:
+        return closebutton();
+    default:
+        return nullptr;
+    }
+}
+
+void mytestdialog::focus(answercycle::control c)
+{
+    // The control takes the focus as it stands now.
+    render();
+    if (QWidget *w = controlwidget(c))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void mytestdialog::focusentry(int n)
+{
+    render();
+    if (mycommandbutton *b = entry(n))
+        b->setFocus(Qt::OtherFocusReason);
+}
+
+void mytestdialog::render()
+{
+    const answercycle &c = mcycle;
+    if (c.optionsreadclose())
+        closebutton()->setText(QStringLiteral("Close"));
+    lblEndGame->setEnabled(c.entryenabled(2));
+    MylabelE->setEnabled(c.entryenabled(2));
+
+    // The backdrop comes before the controls behind it close, and the panel
+    // goes before they open again, so a focus that leaves a closing control
+    // never lands in the panel, nor behind it.
+    const bool opening = c.panel() && !mshownpanel;
+    const bool closing = !c.panel() && mshownpanel;
+    mshownpanel = c.panel();
+    if (opening) {
+        ContBack->setGeometry(rect());
+        ContBack->show();
+        ContBack->raise();
+    } else if (closing) {
+        ContOptions->hide();
+        ContBack->hide();
+    }
+    // In one pass, in the order the dialog holds them: every command
+    // button, every check box and every option group.
+    QList<QWidget *> inputs;
+    for (auto *w : findChildren<mycommandbutton *>())
+        inputs << w;
+    for (auto *w : findChildren<mycheckbox *>())
+        inputs << w;
+    for (auto *w : findChildren<myoptiongroup *>())
+        inputs << w;
+    for (QWidget *w : inputs)
+        w->setEnabled(inputenabled(w));
+    if (opening) {
+        ContOptions->show();
+        ContOptions->raise();
+    }
+
+    Mucontainer2->setVisible(c.hintbox());
+    if (c.hintbox())
+        Mucontainer2->raise();
+
+    if (c.calloutshown() != mshowncallout) {
+        mshowncallout = c.calloutshown();
+        switch (mshowncallout) {
+        case answercycle::callout::none:
+            hidecallout();
+            break;
+        case answercycle::callout::correct:
+            showcallout(mcorrectpicture, c.callouttext(), QColor(51, 102, 51));
+            break;
+        case answercycle::callout::gameover:
+            showcallout(mgameoverpicture, c.callouttext(), white, true);
+            break;
+        default:
+            showcallout(mincorrectpicture, c.callouttext(), QColor());
+            break;
+        }
+    }
+
+    // Each timer follows the cycle; a callout that follows another starts
+    // its three seconds afresh.
+    if (c.countdownruns() != Myquiztimer1->isticking()) {
+        if (c.countdownruns())
+            Myquiztimer1->starttimer();
+        else
+            Myquiztimer1->stop();
+    }
+    if (!c.callouttimerruns())
+        tmrGreet->stop();
+    else if (!tmrGreet->isActive() || c.calloutstarts() != mcalloutstarts)
+        tmrGreet->start();
+    mcalloutstarts = c.calloutstarts();
 }
 
 QString mytestdialog::soundfile(const QString &name)
@@ -369,35 +434,14 @@ void playone(const QString &path)
 
 } // namespace
 
-void mytestdialog::doapplause()
+void mytestdialog::playapplause()
 {
-    if (!mmapplause)
-        return;
-    Myquiztimer1->stop();
     playone(mapplausefile);
-    mmapplause = false;
-    if (mquiz.singleque)
-        showcallout(mcorrectpicture, QStringLiteral("\nCorrect Answer, Well Done!"),
-                    QColor(51, 102, 51));
 }
 
-void mytestdialog::doregrets()
+void mytestdialog::playregret()
 {
-    if (!mmregrets)
-        return;
-    Myquiztimer1->stop();
     playone(mregretfile);
-    mmregrets = false;
-}
-
-void mytestdialog::dispwait()
-{
-    if (!mmwaitwind || mtotalque == mcurrentque)
-        return;
-    showcallout(mincorrectpicture, QStringLiteral("\nPlease see the Correct Answer!"), QColor());
-    tmrGreet->start();
-    mgreetproc = QStringLiteral("dispwait");
-    mmwaitwind = false;
 }
 
 void mytestdialog::dobackground()
@@ -460,12 +504,6 @@ void mytestdialog::greettick()
     lblGreet->setPalette(p);
 }
 
-void mytestdialog::nextclick()
-{
-    dispwait();
-    sethintbox(false);
-}
-
 void mytestdialog::showcallout(const QString &picture, const QString &text, const QColor &colour,
                                bool textvisible)
 {
@@ -490,30 +528,6 @@ void mytestdialog::hidecallout()
     lblGreet->setPalette(p);
 }
 
-bool mytestdialog::calloutshowing() const
-{
-    return imgGreet->isVisibleTo(this);
-}
-
-void mytestdialog::sethintbox(bool visible)
-{
-    Mucontainer2->setVisible(visible);
-    if (visible)
-        Mucontainer2->raise();
-}
-
-bool mytestdialog::hintboxshowing() const
-{
-    return Mucontainer2->isVisibleTo(this);
-}
-
-void mytestdialog::setpanelentry2(bool enabled)
-{
-    cmdoptionEndTest->setEnabled(enabled);
-    lblEndGame->setEnabled(enabled);
-    MylabelE->setEnabled(enabled);
-}
-
 mycommandbutton *mytestdialog::entry(int n) const
 {
     switch (n) {
@@ -525,12 +539,6 @@ mycommandbutton *mytestdialog::entry(int n) const
         return cmdoptionClose;
     }
     return nullptr;
-}
-
-void mytestdialog::focusentry(int n)
-{
-    if (mycommandbutton *b = entry(n))
-        b->setFocus(Qt::OtherFocusReason);
 }
 
 void mytestdialog::highlightentry(int n, bool focused)
@@ -548,144 +556,7 @@ void mytestdialog::highlightentry(int n, bool focused)
     }
 }
 
-void mytestdialog::setinputclasses(bool enabled)
-{
-    QList<QWidget *> all;
-    for (auto *w : findChildren<mycommandbutton *>())
-        all << w;
-    for (auto *w : findChildren<mycheckbox *>())
-        all << w;
-    for (auto *w : findChildren<myoptiongroup *>())
-        all << w;
-    for (QWidget *w : all) {
-        if (enabled) {
-            // Controls that were unavailable before the panel opened (Next
-            // on the last question, a Sound button switched off for good)
-            // stay so.
-            if (w->property("panel_disabled").toBool()) {
-                w->setProperty("panel_disabled", QVariant());
-                w->setEnabled(true);
-            }
-        } else if (w->isEnabled()) {
-            w->setProperty("panel_disabled", true);
-            w->setEnabled(false);
-        }
-    }
-}
-
-void mytestdialog::setavailable(QWidget *w, bool enabled)
-{
-    if (panelopen()) {
-        // Kept in the mark that closing the panel reads.
-        w->setProperty("panel_disabled", enabled ? QVariant(true) : QVariant());
-        w->setEnabled(false);
-        return;
-    }
-    w->setEnabled(enabled);
-}
-
-void mytestdialog::disablenext()
-{
-    // Next may be switched off while the options panel holds it disabled (a
-    // callout that ends behind the panel brings the last question); closing
-    // the panel must not bring it back.
-    setavailable(nextquestion, false);
-}
-
 void mytestdialog::placepanel() {}
-
-void mytestdialog::openpanel()
-{
-    if (panelopen())
-        return;
-    showstandardstatus();
-    ContBack->setGeometry(rect());
-    ContBack->show();
-    ContBack->raise();
-    setinputclasses(false);
-    for (int n = 1; n <= 3; ++n)
-        entry(n)->setEnabled(true);
-    lblEndGame->setEnabled(true);
-    MylabelE->setEnabled(true);
-    ContOptions->show();
-    ContOptions->raise();
-    if (mblnendtest)
-        setpanelentry2(false);
-    focusentry(1);
-}
-
-void mytestdialog::closepanel()
-{
-    ContOptions->hide();
-    ContBack->hide();
-    setinputclasses(true);
-    if (mblnendtest)
-        for (auto *g : findChildren<myoptiongroup *>())
-            g->setEnabled(false);
-    closebutton()->setFocus();
-}
-
-void mytestdialog::onselect(int iopt)
-{
-    ContBack->hide();
-    ContOptions->hide();
-    setinputclasses(true);
-    tmrGreet->stop();
-    Myquiztimer1->stop();
-    if (moback)
-        moback->stop();
-    if (myapp)
-        myapp->setmappsm(false);
-    globals().setgpractice(false);
-
-    switch (iopt) {
-    case 1: {
-        if (!mblnendtest)
-            timeout();
-        replacevalues();
-        hide();
-        tmrGreet->stop();
-        if (myapp)
-            myapp->setmappsm(true);
-        const QString formname = mquiz.testmodule;
-        emit handedover(mqid, QStringLiteral("Test"), this, formname, mquiz.filterid);
-        QWidget *summary =
-            formlauncher::open(QStringLiteral("frmrepeatoptions"),
-                               {mqid, QStringLiteral("Test"), QVariant::fromValue<QObject *>(this),
-                                formname, mquiz.filterid},
-                               this);
-        // Without a summary nothing would ever release the hidden quiz: the
-        // user would be left with no form and a menu that stays unavailable.
-        if (!summary) {
-            if (myapp)
-                myapp->setmappsm(false);
-            release();
-        }
-        break;
-    }
-    case 2:
-        if (!mblnendtest)
-            timeout();
-        replacevalues();
-        mblnendtest = true;
-        endtest(QStringLiteral("Normal"));
-        txthint->hide();
-        txthint->setEnabled(false);
-        if (mquiz.singleque) {
-            nextquestion->setVisible(true);
-            disablenext();
-        }
-        if (!mquiz.testopt)
-            setFocus();
-        break;
-    case 3:
-        hide();
-        release();
-        break;
-    default:
-        break;
-    }
-}
 
 void mytestdialog::watch(QWidget *w)
 {
@@ -723,7 +594,7 @@ bool mytestdialog::previewkey(QKeyEvent *event)
                 return true;
             }
             if (c == QLatin1Char('E')) {
-                if (cmdoptionEndTest->isEnabled())
+                if (mcycle.entryenabled(2))
                     cmdoptionEndTest->click();
                 return true;
             }
@@ -737,24 +608,16 @@ bool mytestdialog::previewkey(QKeyEvent *event)
             for (int n = 1; n <= 3; ++n)
                 if (entry(n)->hasFocus())
                     at = n;
-            const int step = event->key() == Qt::Key_Up ? -1 : 1;
-            int next = at == 0 ? 1 : at;
-            for (int tries = 0; tries < 3; ++tries) {
-                next = (next - 1 + step + 3) % 3 + 1;
-                if (entry(next)->isEnabled())
-                    break;
-            }
-            focusentry(next);
+            focusentry(mcycle.entrystep(at, event->key() == Qt::Key_Down));
             return true;
         }
         return false;
     }
     if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
-        if (hintboxshowing()) {
-            sethintbox(false);
-            return true;
-        }
-        if (askquit())
+        // The hint box goes first; only then does Esc ask to quit.
+        const bool ask = mcycle.escape();
+        render();
+        if (ask && askquit())
             onselect(3);
         return true;
     }
@@ -765,19 +628,13 @@ bool mytestdialog::askquit()
 {
     // The question may stay on screen a while; the quiz must not run out
     // behind it, or No would return to a question already lost.
-    const bool counting = Myquiztimer1->isticking();
-    const bool callout = tmrGreet->isActive();
-    Myquiztimer1->stop();
-    tmrGreet->stop();
+    mcycle.asking(true);
+    render();
     const bool yes = messagebox::show(QStringLiteral("Do you want to quit this quiz?"),
                                       QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
                                       QMessageBox::NoButton, this) == QMessageBox::Yes;
-    if (!yes) {
-        if (counting)
-            Myquiztimer1->starttimer();
-        if (callout)
-            tmrGreet->start();
-    }
+    mcycle.asking(false);
+    render();
     return yes;
 }
 
@@ -817,11 +674,11 @@ bool mytestdialog::eventFilter(QObject *watched, QEvent *event)
         else if (w == lbloptionClose || w == MylabelC)
             n = 3;
         if (n != 0) {
-            if (event->type() == QEvent::Enter && entry(n)->isEnabled())
+            if (event->type() == QEvent::Enter && mcycle.entryenabled(n))
                 focusentry(n);
             if (event->type() == QEvent::MouseButtonRelease &&
                 static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                if (entry(n)->isEnabled())
+                if (mcycle.entryenabled(n))
                     entry(n)->click();
                 return true;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quiz/answercycle.h"
 #include "quiz/mydialogwithclose.h"
 #include "quiz/quizdata.h"
 #include "userdata/progress.h"
@@ -22,9 +23,11 @@ class myeditbox;
 // The quiz dialog: runs one stored quiz question by question. It walks the
 // quiz's question records in stored order, runs the countdown, the score and
 // the question counter, writes every answer at once, shows the callouts,
-// plays the feedback and offers the options panel. A concrete quiz form adds
-// the answer controls and fills in the hooks.
-class mytestdialog : public mydialogwithclose
+// plays the feedback and offers the options panel. Where the quiz stands is
+// its answer cycle's: the dialog forwards what happens to it, carries out
+// what it asks for, and renders what it says. A concrete quiz form adds the
+// answer controls.
+class mytestdialog : public mydialogwithclose, protected answercycle::form
 {
     Q_OBJECT
 
@@ -50,13 +53,13 @@ public:
     double marksperque() const { return mmarksperque; }
     double markperhintque() const { return mmarkperhintque; }
     int correctoption() const { return mcorrectoption; }
-    bool hintgiven() const { return mhintgiven; }
-    bool correct() const { return mcorrect; }
-    bool blnendtest() const { return mblnendtest; }
-    QString greetproc() const { return mgreetproc; }
-    bool mapplause() const { return mmapplause; }
-    bool mregrets() const { return mmregrets; }
-    bool mwaitwind() const { return mmwaitwind; }
+    bool hintgiven() const { return mcycle.hinttaken(); }
+    bool correct() const { return mcycle.markedright(); }
+    bool blnendtest() const { return mcycle.closed(); }
+    QString greetproc() const { return mcycle.greetproc(); }
+    bool mapplause() const { return mcycle.applausedue(); }
+    bool mregrets() const { return mcycle.regretsdue(); }
+    bool mwaitwind() const { return mcycle.waitdue(); }
     audioplayer *oback() const { return moback.get(); }
     bool lvolume() const { return mlvolume; }
     QString sndapplause() const { return msndapplause; }
@@ -65,28 +68,27 @@ public:
     // The question record on show (0 before the first and past the last).
     qint64 currentvocabid() const;
     const quizdata::question &questiononshow() const { return mquestion; }
-    bool panelopen() const;
+    bool panelopen() const { return mcycle.panel(); }
+    // Where the question on show stands; the dialog renders it.
+    const answercycle &cycle() const { return mcycle; }
 
-    // Operations of the quiz; the concrete form extends them.
+    // Operations of the quiz.
+    // Shows the question on show; the concrete form deals it first.
     virtual void setquestion();
-    virtual void nextques(const QString &source = QStringLiteral("Normal"));
-    virtual void resethint() {}
-    virtual void checkans(int ansnum) { Q_UNUSED(ansnum) }
+    void nextques();
+    void checkans(int ansnum);
     // Writes one answer: of the question on show, or of the question record
     // with `vocabref` when it is not 0.
     void updateanswer(bool isright, bool ishint, qint64 vocabref = 0,
                       const std::optional<QString> &useropt = std::nullopt,
                       const std::optional<QString> &othopt = std::nullopt);
-    virtual void showright();
-    virtual void timeout();
-    virtual void endtest(const QString &endtype = {});
-    void doapplause();
-    void doregrets();
-    void dispwait();
+    void showright();
+    // The open question closes without an answer.
+    void timeout();
+    void endtest();
     void dobackground();
     void fadestep();
-    virtual void replacevalues() {}
-    virtual void onselect(int iopt);
+    void onselect(int iopt);
 
     // The options panel.
     void openpanel();
@@ -95,7 +97,7 @@ public:
     // The work of the callout timer (every 3000 ms while on).
     virtual void greettick();
     // The Next button.
-    virtual void nextclick();
+    void nextclick();
     // The Sound button.
     virtual void soundclick();
     // A click by the user on the sound switch (it has already turned over).
@@ -116,7 +118,7 @@ public:
     // Keys that the preview takes even where they would be a shortcut.
     virtual bool previewwants(QKeyEvent *event);
     // The Hint button.
-    virtual void hintclick() {}
+    void hintclick();
 
 signals:
     // Panel entry 1 hands the quiz over to the results summary; the dialog is
@@ -129,10 +131,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // The window manager's close is a quit like Esc: it asks first.
     bool queryunload() override;
-    // Enables or disables a control of the three input classes. While the
-    // options panel is open nothing behind it may take input, so the wish is
-    // kept and carried out when the panel closes.
-    void setavailable(QWidget *w, bool enabled);
     // Watches this control for the key preview (and its focus frames).
     void watch(QWidget *w);
     void watchall();
@@ -140,22 +138,36 @@ protected:
     void showcallout(const QString &picture, const QString &text, const QColor &colour,
                      bool textvisible = false);
     void hidecallout();
-    bool calloutshowing() const;
-    void sethintbox(bool visible);
-    bool hintboxshowing() const;
-    void setpanelentry2(bool enabled);
     // The entries of the panel, 1 to 3.
     mycommandbutton *entry(int n) const;
-    void focusentry(int n);
     void highlightentry(int n, bool focused);
-    // Disables or enables again every command button, check box and option
-    // group of the dialog.
-    void setinputclasses(bool enabled);
     virtual void placepanel();
-    // Disables Next so that it stays disabled after the options panel.
-    void disablenext();
     // True when the question records go on past the one on show.
     bool movenext();
+    // Carries the answer cycle over to the controls.
+    virtual void render();
+    // Builds the members of the dialog.
+    void builddialog();
+    // The control of the dialog that `c` is, if the dialog has it.
+    virtual QWidget *controlwidget(answercycle::control c) const;
+    // Whether input control `w` is enabled, as the cycle says.
+    bool inputenabled(const QWidget *w) const;
+
+    // What the answer cycle asks of the dialog.
+    void record(int chosen, bool right, bool hint) override;
+    void playapplause() override;
+    void playregret() override;
+    bool countdownatzero() const override;
+    bool nextrecord() override { return movenext(); }
+    void showquestion() override { setquestion(); }
+    void quizover() override;
+    void handover() override;
+    void leave() override;
+    void silence() override;
+    void endedbyentry() override;
+    void focus(answercycle::control c) override;
+    void focusentry(int n) override;
+    void blinkstopped() override {}
 
     // The members of the dialog.
     myquiztimer *Myquiztimer1;
@@ -204,13 +216,11 @@ protected:
     double mmarksperque = 0;
     double mmarkperhintque = 0;
     int mcorrectoption = 0;
-    bool mhintgiven = false;
-    bool mcorrect = false;
-    bool mblnendtest = false;
-    QString mgreetproc;
-    bool mmapplause = true;
-    bool mmregrets = true;
-    bool mmwaitwind = true;
+    answercycle mcycle;
+    // What the controls show of the cycle already.
+    answercycle::callout mshowncallout = answercycle::callout::none;
+    int mcalloutstarts = 0;
+    bool mshownpanel = false;
     std::unique_ptr<audioplayer> moback;
     bool mlvolume = false;
     bool mmusicfile = false;

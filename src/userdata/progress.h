@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/wallclock.h"
+#include "userdata/tablemirror.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -74,10 +77,10 @@ struct recorded
 // already has its row, or in which nothing was attempted, adds none. When a
 // row was added, the whole record is then written to the mirror file.
 recorded recordresult(datasession &session, qint64 qid, const QString &username, quizkind kind,
-                      const QDateTime &when = QDateTime::currentDateTime());
+                      const QDateTime &when = wallclock::now());
 // The same for an ordinary quiz.
 recorded recordresult(datasession &session, qint64 qid, const QString &username,
-                      const QDateTime &when = QDateTime::currentDateTime());
+                      const QDateTime &when = wallclock::now());
 
 // The record is kept twice: in the table, and in MyProgress.tsv in the
 // program folder, outside Data, beside the copy of the user's own questions.
@@ -94,17 +97,7 @@ QStringList mirrorcolumns();
 // be all the user has.
 QString writemirror(datasession &session);
 
-struct mirrorreport
-{
-    bool found = false; // there was a file
-    int added = 0;
-    int unchanged = 0;  // already in the table
-    QStringList errors; // "line N: what is wrong", each line passed over
-    QString keptas;     // where the file as it was is kept when lines were passed over
-    QString failure;    // why what came back could not be stored, or the file not written
-    bool stored = false; // every row that could come back is in the table
-    bool ok() const { return errors.isEmpty() && failure.isEmpty(); }
-};
+using mirrorreport = tablemirror::report;
 // At every start, and after a restore: every row of the file that is not in
 // the table comes back with its number, date and scores; a line that cannot
 // be read is passed over and named, and the rest come back all the same.

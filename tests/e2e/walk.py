@@ -15,10 +15,12 @@ or under xvfb-run:
 
 import argparse
 import contextlib
+import datetime
 import os
 import re
 import select
 import shutil
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -35,6 +37,10 @@ COUNT = "Question Count"
 # carries the application's name.
 UNTITLED = "Corvantis"
 USER = "Ada Tester"
+# A second pupil at the same computer, who signs in and takes no quiz.
+SECOND_USER = "Bo Tester"
+CLASS = "Class Results"
+EXPORT_CLASS = "Export Class Results"
 KEYWORDS = "Tendulkar"
 QUIZ_TABLES = ("testdetails", "testque", "testfilter")
 
@@ -127,6 +133,7 @@ class Program:
 
     def __init__(self, command, folder, env, shots, log):
         self.folder = folder
+        self.controlpath = env.get("CORVANTIS_TEST_CONTROL")
         self.db = os.path.join(folder, "Data", "ZentrelData.db")
         self.shots = shots
         self.env = env
@@ -182,6 +189,30 @@ class Program:
         if out.returncode != 0:
             raise Failure(f"cannot take the picture {path}: {out.stderr}")
         print(f"  picture {path}")
+
+    # --- the test control ---------------------------------------------------
+
+    def control(self, request):
+        """One request to the program's test control, and its answer."""
+        def connected():
+            sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                sock.connect(self.controlpath)
+                return sock
+            except OSError:
+                sock.close()
+                return None
+        sock = wait_for("the test control to listen", lambda: self._alive_and(connected), 10)
+        with sock:
+            sock.settimeout(10)
+            sock.sendall(request.encode() + b"\n")
+            answer = b""
+            while not answer.endswith(b"\n"):
+                chunk = sock.recv(4096)
+                if not chunk:
+                    raise Failure(f"the test control hung up on {request!r}")
+                answer += chunk
+        return answer.decode().rstrip("\n")
 
     # --- the database -----------------------------------------------------
 
@@ -352,12 +383,54 @@ class Program:
         self.keys(summary, "alt+w")
         self.keys(summary, "Home", "Return")
         self.gone(SUMMARY)
-        qid, _ = self.take_quiz(["b", "c", "d", "a"])
+        return self.take_quiz_on(["b", "c", "d", "a"], wrong,
+                                 "the follow-up quiz", "the questions answered wrongly")
+
+    def take_quiz_on(self, letters, wanted, what, which):
+        """Answers the quiz on show, which must ask exactly the questions wanted, and opens
+        its summary."""
+        qid, _ = self.take_quiz(letters)
         asked = {v for (v,) in self.rows("SELECT vocabid FROM testdetails WHERE qid = ?", (qid,))}
-        if asked != set(wrong):
-            raise Failure(f"the follow-up quiz asks {sorted(asked)}, not the questions "
-                          f"answered wrongly {sorted(wrong)}")
+        if asked != set(wanted):
+            raise Failure(f"{what} asks {sorted(asked)}, not {which} {sorted(wanted)}")
         return self.to_summary(False)
+
+    def practise_weak_spots(self, first, wrong):
+        """The wrong answers of quiz `first` come back the day after it, not before."""
+        step(f'"Quiz" > "Practise Weak Spots...": greyed on the day of quiz {first}, '
+             f'its {len(wrong)} wrong answers the next day')
+        finished = self.rows("SELECT finishedat FROM pastresult WHERE qid = ?", (first,))
+        if not finished:
+            raise Failure(f"quiz {first} is not in the record of progress")
+        day = datetime.datetime.fromisoformat(finished[0][0]).date()
+        after = day + datetime.timedelta(days=1)
+        if self.control(f"clock {day.isoformat()}T23:59:59") != "ok":
+            raise Failure("the test control did not take the clock")
+        expected = f"ok off Nothing is due before {after.day} {after.strftime('%B %Y')}."
+        said = self.control("entry mnuweakspots")
+        if said != expected:
+            raise Failure(f"at the end of the day of the quiz the entry says {said!r}, "
+                          f"not {expected!r}")
+        self.control(f"clock {after.isoformat()}T00:00:01")
+        said = self.control("entry mnuweakspots")
+        count = len(wrong)
+        expected = ("ok on 1 question is due for practice." if count == 1 else
+                    f"ok on {count} questions are due for practice.")
+        if said != expected:
+            raise Failure(f"the next day the entry says {said!r}, not {expected!r}")
+        quizzes = self.counter("TESTQUE")
+        self.keys(self.main, "alt+q")
+        if self.shots:
+            # The entry highlighted (the third of the menu), its text in the
+            # status bar.
+            self.keys(self.main, "Down", "Down")
+            time.sleep(POLL * 4)
+            self.shoot("weakspots-menu")
+        self.keys(self.main, "w")
+        wait_for("the practice quiz to be stored", lambda: self.counter("TESTQUE") == quizzes + 1,
+                 10)
+        return self.take_quiz_on(["c", "d", "a", "b"], wrong, "the practice quiz",
+                                 "the questions answered wrongly the day before")
 
     def close_summary(self, summary):
         step("Close the summary")
@@ -375,6 +448,44 @@ class Program:
         self.shoot("preview", preview)
         self.keys(preview, "Escape")
         self.gone(COUNT)
+
+    def change_user(self, name):
+        step(f'"File" > "Change User Login..." as "{name}"')
+        self.keys(self.main, "alt+f")
+        self.keys(self.main, "c")
+        dialog = self.window(SIGNIN, 15, "the change-of-user dialog")
+        # The name box comes with its text selected: typing replaces it.
+        self.type(dialog, name)
+        self.keys(dialog, "Return")
+        self.gone(SIGNIN)
+        wait_for(f'"{name}" to be stored as the last name signed in',
+                 lambda: self.rows("SELECT cloginid FROM userinfo") == [(name,)], 10)
+
+    def class_results(self, exported, quizzes):
+        step('"Quiz" > "Class Results..." lists both users; "Export..." writes them')
+        self.keys(self.main, "alt+q")
+        self.keys(self.main, "c")
+        form = self.window(CLASS, 15, "the Class Results form")
+        self.settled(form, "the Class Results form drawn")
+        self.shoot("class-results", form)
+        self.keys(form, "alt+x")
+        dialog = self.window(EXPORT_CLASS, 15, "the export's file dialog")
+        self.keys(dialog, "ctrl+a")
+        self.type(dialog, exported)
+        self.keys(dialog, "Return")
+        self.gone(EXPORT_CLASS)
+        told = wait_for("the message that the export is written",
+                        lambda: [w for w in windows(self.process.pid, CAPTION)
+                                 if w != self.main], 10)[0]
+        self.keys(told, "Return")
+        with open(exported, encoding="utf-8") as f:
+            lines = [line.split("\t") for line in f.read().split("\n")[1:] if line]
+        listed = [(line[0], line[1]) for line in lines]
+        if listed != [(USER, str(quizzes)), (SECOND_USER, "0")]:
+            raise Failure(f"Class Results lists {listed}, not {USER} with {quizzes} quizzes "
+                          f"and {SECOND_USER} with none")
+        self.keys(form, "Escape")
+        self.gone(CLASS)
 
     def exit(self):
         step('"Exit" and Esc on the closing screen')
@@ -507,7 +618,7 @@ def check_after_exit(program, files_before, quizzes_before, quizzes_taken):
         raise Failure(f"the quiz counter is {counter}, not {quizzes_before} + {quizzes_taken}")
     # Every finished quiz is in the record, which outlasts the run, and in
     # its copy beside the database.
-    files_expected = sorted(set(files_before) | {"MyProgress.tsv"})
+    files_expected = sorted(set(files_before) | {"MyProgress.tsv", "MyAnswers.tsv"})
     files_after = sorted(e for e in os.listdir(program.folder)
                          if os.path.isfile(os.path.join(program.folder, e)))
     if files_after != files_expected:
@@ -524,14 +635,20 @@ def walk_program(source, shots, work):
     home = os.path.join(work, "home")
     os.makedirs(home)
     env = environment(home)
+    # Only this walk drives the program through its test control: a user's
+    # program never listens there.
+    env["CORVANTIS_TEST_CONTROL"] = os.path.join(work, "control")
     command = [os.path.join(folder, "dormel")]
     files_before = sorted(e for e in os.listdir(folder) if os.path.isfile(os.path.join(folder, e)))
     with walking(command, folder, env, shots, work) as program:
         quizzes_before = program.counter("TESTQUE")
         program.start_and_sign_in()
-        second_copy(program, command, env)
+        # A second copy is a user's: it listens for no test control (and
+        # would end at once on finding the first copy's).
+        second_copy(program, command,
+                    {k: v for k, v in env.items() if k != "CORVANTIS_TEST_CONTROL"})
         program.start_quiz()
-        _, wrong = program.take_quiz(["a", "b", "c", "d"], projector=True)
+        first, wrong = program.take_quiz(["a", "b", "c", "d"], projector=True)
         summary = program.to_summary(True)
         program.shoot("summary", summary)
         taken = 1
@@ -541,7 +658,16 @@ def walk_program(source, shots, work):
         else:
             print("  every answer was right: no follow-up quiz is offered")
         program.close_summary(summary)
+        if wrong:
+            summary = program.practise_weak_spots(first, wrong)
+            program.close_summary(summary)
+            taken += 1
+        else:
+            print("  every answer was right: no weak spot to practise")
         program.question_count()
+        # A retake is not a quiz of its own in Class Results.
+        program.change_user(SECOND_USER)
+        program.class_results(os.path.join(home, "class.tsv"), 1)
         program.exit()
         check_after_exit(program, files_before, quizzes_before, taken)
         for name in ("quiz-right", "quiz-wrong"):

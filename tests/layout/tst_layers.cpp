@@ -33,10 +33,7 @@ constexpr int longestfile = 800;
 
 // Files over the length that are being divided right now; each leaves the
 // list when its division lands.
-const QStringList beingdivided = {
-    QStringLiteral("quiz/frmoptions.cpp"),
-    QStringLiteral("quiz/mytestdialog.cpp"),
-};
+const QStringList beingdivided = {};
 
 int rank(const QString &folder)
 {

@@ -1,8 +1,11 @@
-// The answer cycle of the multiple-choice form, walked without a window:
-// what each outcome looks like, when Hint is offered, what Next leads to and
-// where Tab goes.
+// The answer cycle of the quiz, walked without a window: what each outcome
+// looks like, when Hint is offered, what Next leads to, where Tab goes, and
+// every event in every state.
+#include "answercycletable.h"
 #include "quiz/answercycle.h"
 
+#include <QList>
+#include <QStringList>
 #include <QTest>
 
 using control = answercycle::control;
@@ -31,6 +34,292 @@ answercycle walk(const QString &to, bool hashint = true, bool last = false)
     return c;
 }
 
+// A quiz form on paper: it writes down what the cycle asks of it, and deals
+// the questions of a quiz of three when asked. Question 1 has its answer at
+// 2 and a hint, question 2 its answer at 3 and no hint, question 3 (the
+// last) its answer at 1 and a hint.
+class paperform : public answercycle::form
+{
+public:
+    explicit paperform(answercycle &cycle) : mcycle(cycle) { mcycle.sethost(this); }
+
+    void record(int chosen, bool right, bool hint) override
+    {
+        did << (chosen == 0 ? QStringLiteral("record unanswered with hint")
+                            : QStringLiteral("record %1 %2%3")
+                                  .arg(chosen)
+                                  .arg(right ? QStringLiteral("right") : QStringLiteral("wrong"))
+                                  .arg(hint ? QStringLiteral(" with hint") : QString()));
+    }
+    void playapplause() override { did << QStringLiteral("applause"); }
+    void playregret() override { did << QStringLiteral("regret"); }
+    bool countdownatzero() const override { return atzero; }
+    bool nextrecord() override { return ++at < 3; }
+    void showquestion() override
+    {
+        const int correct[] = {2, 3, 1};
+        did << QStringLiteral("deal %1").arg(at + 1);
+        mcycle.deal(correct[at], at != 1, at == 2);
+    }
+    void quizover() override { did << QStringLiteral("result kept"); }
+    void handover() override { did << QStringLiteral("summary"); }
+    void leave() override { did << QStringLiteral("leave"); }
+    void silence() override { did << QStringLiteral("music off"); }
+    void endedbyentry() override {}
+    void focus(answercycle::control) override {}
+    void focusentry(int) override {}
+    void blinkstopped() override {}
+
+    QStringList did;
+    bool atzero = false;
+    int at = 0;
+
+private:
+    answercycle &mcycle;
+};
+
+QString controlname(control c)
+{
+    static const char *names[] = {"A", "B", "C", "D", "Hint", "Sound", "Next", "Options", "Close", "Help"};
+    return QLatin1String(names[int(c)]);
+}
+
+// Where the cycle stands, in a few words: the question on show, how it
+// stands, the callout and what stands over it.
+QString where(const answercycle &c, const paperform &f)
+{
+    static const char *stages[] = {"none", "open", "right", "wrong", "timed out"};
+    static const char *callouts[] = {"", "correct", "wrong", "time out", "see the answer", "game over"};
+    QStringList w;
+    w << QStringLiteral("q%1 ").arg(f.at + 1) +
+             (c.ended() ? QStringLiteral("over") : QLatin1String(stages[int(c.current())]));
+    if (c.calloutshown() != answercycle::callout::none)
+        w << QStringLiteral("callout ") + QLatin1String(callouts[int(c.calloutshown())]);
+    if (c.blinking())
+        w << QStringLiteral("Next blinks");
+    if (c.panel())
+        w << QStringLiteral("panel");
+    if (c.guarding())
+        w << QStringLiteral("guard");
+    if (c.handedover())
+        w << QStringLiteral("handed over");
+    return w.join(QStringLiteral(", "));
+}
+
+// What the form shows: the controls that take input, the panel's entries,
+// the timers that run, the box under the options and where the focus went.
+QString shown(const answercycle &c)
+{
+    QStringList s;
+    QStringList on;
+    for (control k : {control::optiona, control::hint, control::sound, control::next,
+                      control::options})
+        if (c.enabled(k))
+            on << (k == control::optiona ? QStringLiteral("ABCD") : controlname(k));
+    s << (on.isEmpty() ? QStringLiteral("-") : on.join(QLatin1Char(' ')));
+    if (c.panel()) {
+        QString entries = QStringLiteral("entries ");
+        for (int n = 1; n <= 3; ++n)
+            if (c.entryenabled(n))
+                entries += QString::number(n);
+        s << entries;
+    }
+    if (c.nextisresults())
+        s << QStringLiteral("Results");
+    if (c.countdownruns())
+        s << (c.tickcounts() ? QStringLiteral("counting") : QStringLiteral("count held"));
+    if (c.callouttimerruns())
+        s << QStringLiteral("3 s");
+    if (c.hintbox())
+        s << QStringLiteral("hint box");
+    if (c.line() == answercycle::hintline::hint)
+        s << QStringLiteral("hint line");
+    if (c.line() == answercycle::hintline::answer)
+        s << QStringLiteral("answer told");
+    s << QStringLiteral("focus ") +
+             (c.focusedentry() ? QStringLiteral("entry %1").arg(c.focusedentry())
+                               : controlname(c.focused()));
+    return s.join(QStringLiteral("; "));
+}
+
+// The states the table starts from, each reached by the events a user
+// would bring about.
+const QStringList &states()
+{
+    static const QStringList list = {
+        QStringLiteral("open"),
+        QStringLiteral("open, hint shown"),
+        QStringLiteral("right, callout"),
+        QStringLiteral("wrong, callout"),
+        QStringLiteral("wrong, waiting for Next"),
+        QStringLiteral("timed out, callout"),
+        QStringLiteral("skipped, callout"),
+        QStringLiteral("panel over an open question"),
+        QStringLiteral("panel over a callout"),
+        QStringLiteral("panel over a time-out"),
+        QStringLiteral("guard after a deal"),
+        QStringLiteral("guard behind the panel"),
+        QStringLiteral("last, open"),
+        QStringLiteral("last, wrong, callout"),
+        QStringLiteral("game over, callout"),
+        QStringLiteral("finished"),
+        QStringLiteral("quit question"),
+        QStringLiteral("quit question over a callout"),
+        QStringLiteral("help over the quiz"),
+        QStringLiteral("help over the last callout"),
+    };
+    return list;
+}
+
+void arrive(answercycle &c, paperform &f, const QString &state)
+{
+    f.showquestion();
+    auto right = [&] { c.letter(c.correct()); };
+    auto wrong = [&] { c.letter(c.correct() % 4 + 1); };
+    auto tolast = [&] {
+        for (int i = 0; i < 2; ++i) {
+            right();
+            c.calloutended();
+            c.guardended();
+        }
+    };
+    if (state == QLatin1String("open, hint shown")) {
+        c.hint();
+    } else if (state == QLatin1String("right, callout")) {
+        right();
+    } else if (state == QLatin1String("wrong, callout")) {
+        wrong();
+    } else if (state == QLatin1String("wrong, waiting for Next")) {
+        wrong();
+        c.calloutended();
+    } else if (state == QLatin1String("timed out, callout")) {
+        f.atzero = true;
+        c.countdownout();
+    } else if (state == QLatin1String("skipped, callout")) {
+        c.next();
+    } else if (state == QLatin1String("panel over an open question")) {
+        c.openpanel();
+    } else if (state == QLatin1String("panel over a callout")) {
+        right();
+        c.openpanel();
+    } else if (state == QLatin1String("panel over a time-out")) {
+        f.atzero = true;
+        c.countdownout();
+        c.openpanel();
+    } else if (state == QLatin1String("guard after a deal")) {
+        right();
+        c.calloutended();
+    } else if (state == QLatin1String("guard behind the panel")) {
+        right();
+        c.openpanel();
+        c.calloutended();
+    } else if (state == QLatin1String("last, open")) {
+        tolast();
+    } else if (state == QLatin1String("last, wrong, callout")) {
+        tolast();
+        wrong();
+    } else if (state == QLatin1String("game over, callout")) {
+        tolast();
+        wrong();
+        c.calloutended();
+    } else if (state == QLatin1String("finished")) {
+        tolast();
+        wrong();
+        c.calloutended();
+        c.calloutended();
+    } else if (state == QLatin1String("quit question")) {
+        c.asking(true);
+    } else if (state == QLatin1String("quit question over a callout")) {
+        wrong();
+        c.asking(true);
+    } else if (state == QLatin1String("help over the quiz")) {
+        c.setcovered(true);
+    } else if (state == QLatin1String("help over the last callout")) {
+        tolast();
+        wrong();
+        c.setcovered(true);
+    }
+    f.did.clear();
+}
+
+const QStringList &events()
+{
+    static const QStringList list = {
+        QStringLiteral("key of the right answer"),
+        QStringLiteral("key of a wrong answer"),
+        QStringLiteral("click on the right text"),
+        QStringLiteral("countdown out"),
+        QStringLiteral("Hint"),
+        QStringLiteral("Next"),
+        QStringLiteral("callout ends"),
+        QStringLiteral("background click"),
+        QStringLiteral("Options"),
+        QStringLiteral("panel closed"),
+        QStringLiteral("Esc"),
+        QStringLiteral("entry 1"),
+        QStringLiteral("entry 2"),
+        QStringLiteral("entry 3"),
+        QStringLiteral("guard ends"),
+        QStringLiteral("quit answered No"),
+    };
+    return list;
+}
+
+void happen(answercycle &c, paperform &f, const QString &event)
+{
+    const int e = int(events().indexOf(event));
+    switch (e) {
+    case 0:
+        c.letter(c.correct());
+        break;
+    case 1:
+        c.letter(c.correct() % 4 + 1);
+        break;
+    case 2:
+        c.choosetext(c.correct());
+        break;
+    case 3:
+        f.atzero = true;
+        c.countdownout();
+        break;
+    case 4:
+        c.hint();
+        break;
+    case 5:
+        c.next();
+        break;
+    case 6:
+        c.calloutended(true);
+        break;
+    case 7:
+        c.calloutended(false);
+        break;
+    case 8:
+        c.openpanel();
+        break;
+    case 9:
+        c.closepanel();
+        break;
+    case 10:
+        if (c.escape())
+            f.did << QStringLiteral("asks to quit");
+        break;
+    case 11:
+    case 12:
+    case 13:
+        c.entry(e - 10);
+        break;
+    case 14:
+        c.guardended();
+        break;
+    case 15:
+        c.asking(false);
+        break;
+    default:
+        qFatal("no event %s", qPrintable(event));
+    }
+}
+
 } // namespace
 
 class tst_answercycle : public QObject
@@ -49,6 +338,8 @@ private slots:
     void next_leads_to_the_results_at_the_end();
     void tab_goes_round_the_cycle_data();
     void tab_goes_round_the_cycle();
+    void every_event_in_every_state_data();
+    void every_event_in_every_state();
     void the_panel_grows_with_its_room_data();
     void the_panel_grows_with_its_room();
 };
@@ -213,6 +504,47 @@ void tst_answercycle::tab_goes_round_the_cycle()
     QFETCH(bool, forward);
     QFETCH(control, to);
     QCOMPARE(walk(outcome, hashint, last).tab(from, forward), to);
+}
+
+void tst_answercycle::every_event_in_every_state_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("did");
+    for (const QString &state : states()) {
+        for (const QString &event : events()) {
+            const cyclerow *row = nullptr;
+            for (const cyclerow &r : cycletable)
+                if (state == QLatin1String(r.state) && event == QLatin1String(r.event))
+                    row = &r;
+            QTest::newRow(qPrintable(state + QStringLiteral(" / ") + event))
+                << state << event << (row != nullptr)
+                << (row ? QString::fromUtf8(row->where) : QString())
+                << (row ? QString::fromUtf8(row->shown) : QString())
+                << (row ? QString::fromUtf8(row->did) : QString());
+        }
+    }
+}
+
+void tst_answercycle::every_event_in_every_state()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, event);
+    QFETCH(bool, listed);
+    QFETCH(QString, where);
+    QFETCH(QString, shown);
+    QFETCH(QString, did);
+    QVERIFY2(listed, "the table has no row for this event in this state");
+    answercycle c;
+    paperform f(c);
+    arrive(c, f, state);
+    happen(c, f, event);
+    QCOMPARE(::where(c, f), where);
+    QCOMPARE(::shown(c), shown);
+    QCOMPARE(f.did.join(QStringLiteral(", ")), did);
 }
 
 void tst_answercycle::the_panel_grows_with_its_room_data()

@@ -235,6 +235,9 @@ void tst_feedback::sounds_are_found_once_when_the_quiz_opens()
     mform->clickletter(mform->correctoption());
     QCOMPARE(maudio->log.sounds, QStringList{QStringLiteral("mine_applause.wav")});
     mform->greettick();
+    // Input within the short guard after the callout dealt the next
+    // question belongs to the question that went.
+    mform->guardtick();
     button("nextquestion")->click();
     mform->clickletter(mform->correctoption() % 4 + 1);
     QCOMPARE(maudio->log.sounds,

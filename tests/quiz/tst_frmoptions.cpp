@@ -12,6 +12,7 @@
 #include "controls/myshape.h"
 #include "controls/mytimer.h"
 #include "platform/randomsource.h"
+#include "quiz/answercycle.h"
 #include "quiz/frmoptions.h"
 #include "quiz/myquiztimer.h"
 #include "quiz/registerforms.h"
@@ -96,6 +97,8 @@ private slots:
     void tab_cycle_data();
     void tab_cycle();
     void focus_frames_follow_the_focus();
+    void the_controls_render_the_answer_cycle_data();
+    void the_controls_render_the_answer_cycle();
     void fits_the_main_window();
 
 private:
@@ -1157,6 +1160,94 @@ void tst_frmoptions::focus_frames_follow_the_focus()
     child<myoptiongroup>("Myoptiongroup2")->option(3)->setFocus();
     QVERIFY(child<myshape>("shpOption3")->isVisibleTo(mform));
     QVERIFY(!soundframe->isVisibleTo(mform));
+}
+
+void tst_frmoptions::the_controls_render_the_answer_cycle_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("open") << "";
+    QTest::newRow("hint shown") << "hint";
+    QTest::newRow("wrong answer") << "wrong";
+    QTest::newRow("waiting for Next") << "wrong end";
+    QTest::newRow("time-out") << "time";
+    QTest::newRow("panel over a callout") << "right panel";
+    QTest::newRow("question dealt behind the panel") << "right panel end";
+    QTest::newRow("panel closed again") << "right panel end guard esc";
+    QTest::newRow("quiz ended from the panel") << "panel E";
+    QTest::newRow("the end") << "panel E end";
+}
+
+void tst_frmoptions::the_controls_render_the_answer_cycle()
+{
+    QFETCH(QString, steps);
+    QVERIFY(open());
+    for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("hint"))
+            child<mycommandbutton>("Showhint")->click();
+        else if (step == QLatin1String("wrong"))
+            press(Qt::Key_A + wrongposition() - 1);
+        else if (step == QLatin1String("right"))
+            press(Qt::Key_A + mform->correctoption() - 1);
+        else if (step == QLatin1String("end"))
+            mform->greettick();
+        else if (step == QLatin1String("guard"))
+            mform->guardtick();
+        else if (step == QLatin1String("panel"))
+            mform->closebutton()->click();
+        else if (step == QLatin1String("esc"))
+            press(Qt::Key_Escape);
+        else if (step == QLatin1String("E"))
+            press(Qt::Key_E);
+        else if (step == QLatin1String("time"))
+            for (int i = 0; i < 11; ++i)
+                child<myquiztimer>("Myquiztimer1")->tick();
+    }
+    const answercycle &c = mform->cycle();
+    using control = answercycle::control;
+    const std::pair<control, QWidget *> controls[] = {
+        {control::optiona, child<myoptiongroup>("Myoptiongroup1")},
+        {control::optiona, child<myoptiongroup>("Myoptiongroup2")},
+        {control::hint, child<mycommandbutton>("Showhint")},
+        {control::sound, child<mycommandbutton>("chksilent")},
+        {control::next, child<mycommandbutton>("nextquestion")},
+        {control::options, mform->closebutton()},
+        {control::close, child<mycommandbutton>("CmdClose")},
+        {control::help, child<mycommandbutton>("cmdHelp")}};
+    for (const auto &[which, widget] : controls)
+        QVERIFY2(widget->isEnabled() == c.enabled(which), qPrintable(widget->objectName()));
+    const char *entries[] = {"cmdoptionSummary", "cmdoptionEndTest", "cmdoptionClose"};
+    for (int n = 1; n <= 3; ++n)
+        QCOMPARE(child<mycommandbutton>(entries[n - 1])->isEnabled(), c.entryenabled(n));
+    QCOMPARE(child<mucontainer>("ContOptions")->isVisibleTo(mform), c.panel());
+    QCOMPARE(child<mucontainer>("ContBack")->isVisibleTo(mform), c.panel());
+    QCOMPARE(child<myimage>("imgGreet")->isVisibleTo(mform),
+             c.calloutshown() != answercycle::callout::none);
+    if (c.calloutshown() != answercycle::callout::none)
+        QCOMPARE(child<mylabel>("lblGreet")->text(), c.callouttext());
+    QCOMPARE(child<mytimer>("tmrGreet")->isActive(), c.callouttimerruns());
+    QCOMPARE(child<myquiztimer>("Myquiztimer1")->isticking(), c.countdownruns());
+    QCOMPARE(child<mytimer>("tmrblink")->isActive(), c.blinking());
+    QCOMPARE(child<mytimer>("tmrguard")->isActive(), c.guarding());
+    QCOMPARE(child<mucontainer>("Mucontainer2")->isVisibleTo(mform), c.hintbox());
+    QCOMPARE(child<mylabel>("txtHintMsg")->isVisibleTo(mform),
+             c.line() != answercycle::hintline::notice);
+    QCOMPARE(child<mylabel>("Mylabel1")->isVisibleTo(mform),
+             c.line() == answercycle::hintline::notice);
+    QCOMPARE(child<mycommandbutton>("nextquestion")->text(),
+             c.nextisresults() ? QStringLiteral("Results") : QStringLiteral("&Next"));
+    QCOMPARE(child<graphicalbutton>("btnNext")->disable(), c.nextpictureoff());
+    const char *looks[] = {"", "right ", "wrong "};
+    for (int k = 1; k <= 4; ++k) {
+        const QChar l = QLatin1Char(char('a' + k - 1));
+        auto *box = child<graphicalbutton>(
+            QByteArray("btn" + QByteArray(1, char('A' + k - 1)) + "Option").constData());
+        QCOMPARE(box->disable(), c.boxesclosed());
+        const char *look = looks[int(c.boxlook(k))];
+        QCOMPARE(box->disabledpicture(),
+                 QStringLiteral("graphics\\blue\\muc\\%1box_options_%2.jpg")
+                     .arg(*look ? QLatin1String(look) : QLatin1String("inactive "))
+                     .arg(l));
+    }
 }
 
 void tst_frmoptions::fits_the_main_window()
