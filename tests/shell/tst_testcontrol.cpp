@@ -13,6 +13,7 @@
 #include <QLocalSocket>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,7 +71,7 @@ private slots:
     void the_windows_are_listed_and_pictured_as_they_stand();
     void close_closes_only_a_visible_window();
     void seed_replays_the_draws();
-    void a_picture_button_is_read_by_its_caption();
+    void a_button_is_read_by_its_caption();
 };
 
 void tst_testcontrol::a_path_that_is_taken_is_refused_and_left_alone_data()
@@ -285,16 +286,21 @@ void tst_testcontrol::seed_replays_the_draws()
     QCOMPARE(ask("seed many"), QByteArray("no"));
 }
 
-void tst_testcontrol::a_picture_button_is_read_by_its_caption()
+void tst_testcontrol::a_button_is_read_by_its_caption()
 {
     QWidget window;
     auto *button = new graphicalbutton(&window);
     button->setObjectName(QStringLiteral("btnAOption"));
     button->setcaption(QStringLiteral("Kapil Dev"));
+    auto *plain = new QPushButton(QStringLiteral("Summary and More..."), &window);
+    plain->setObjectName(QStringLiteral("cmdoptionSummary"));
     window.show();
     QCOMPARE(ask("label btnAOption"), QByteArray("ok Kapil Dev"));
+    QCOMPARE(ask("label cmdoptionSummary"), QByteArray("ok Summary and More..."));
     button->hide();
+    plain->hide();
     QCOMPARE(ask("label btnAOption"), QByteArray("no"));
+    QCOMPARE(ask("label cmdoptionSummary"), QByteArray("no"));
 }
 
 QTEST_MAIN(tst_testcontrol)
