@@ -344,3 +344,11 @@ CREATE TABLE "pastanswer" (
   PRIMARY KEY ("qid", "quizdate", "seq")
 );
 CREATE INDEX "pastanswer_vocabid" ON "pastanswer" ("vocabid");
+
+-- Every name that has signed in on this computer (userinfo keeps only the
+-- last). Start-up creates it in a database made before it existed.
+CREATE TABLE "signins" (
+  "cloginid" TEXT NOT NULL PRIMARY KEY,
+  "firstat"  TEXT NOT NULL DEFAULT '',
+  "lastat"   TEXT NOT NULL DEFAULT ''
+);

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
+
 namespace {
 
 template <typename View> void looklikeagrid(View *t)
@@ -80,7 +82,7 @@ public:
         static const QStringList h = {QStringLiteral("Finished"), QStringLiteral("World Cup"),
                                       QStringLiteral("Keywords"), QStringLiteral("Marks"),
                                       QStringLiteral("Right"),    QStringLiteral("Hints"),
-                                      QStringLiteral("Result")};
+                                      QStringLiteral("Result"),   QStringLiteral("Kind")};
         return h;
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -93,12 +95,20 @@ public:
     {
         if (!index.isValid() || index.row() >= mrows.size())
             return {};
+        const progress::pastresult &p = mrows.at(index.row());
         if (role == Qt::TextAlignmentRole)
-            return index.column() >= 3 ? int(Qt::AlignRight | Qt::AlignVCenter)
-                                       : int(Qt::AlignLeft | Qt::AlignVCenter);
+            return index.column() >= 3 && index.column() <= 6
+                       ? int(Qt::AlignRight | Qt::AlignVCenter)
+                       : int(Qt::AlignLeft | Qt::AlignVCenter);
+        // A retake or practice quiz stands apart from the quizzes that
+        // count towards best and average.
+        if (role == Qt::FontRole && p.kind != progress::quizkind::ordinary) {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
+        }
         if (role != Qt::DisplayRole)
             return {};
-        const progress::pastresult &p = mrows.at(index.row());
         switch (index.column()) {
         case 0:
             return p.finishedat.toString(QStringLiteral("d MMM yyyy, HH:mm"));
@@ -113,8 +123,10 @@ public:
             return QStringLiteral("%1 of %2").arg(p.score.right).arg(p.score.asked);
         case 5:
             return QString::number(p.score.hints);
-        default:
+        case 6:
             return QStringLiteral("%1%").arg(p.score.percent());
+        default:
+            return results::kindtext(p.kind);
         }
     }
 
@@ -167,7 +179,11 @@ frmprogress::frmprogress(const QString &username, QWidget *parent) : myform(pare
     grdPast->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdYears = table(this, QStringLiteral("grdYears"),
                      {QStringLiteral("World Cup"), QStringLiteral("Quizzes"),
-                      QStringLiteral("Best"), QStringLiteral("Average")});
+                      QStringLiteral("Best"), QStringLiteral("Average"),
+                      QStringLiteral("Retakes")});
+    grdYears->horizontalHeaderItem(4)->setToolTip(
+        QStringLiteral("Retakes and practice quizzes, which count towards neither best nor "
+                       "average"));
 
     auto *cmdClose = new mycommandbutton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
@@ -192,7 +208,10 @@ frmprogress::frmprogress(const QString &username, QWidget *parent) : myform(pare
     lblEmpty->setVisible(!any);
     grdPast->setVisible(any);
     grdYears->setVisible(any);
-    chtProgress->setVisible(any);
+    // Retakes and practice alone draw no line.
+    chtProgress->setVisible(std::any_of(mresults.cbegin(), mresults.cend(), [](const auto &r) {
+        return r.kind == progress::quizkind::ordinary;
+    }));
     filllist();
     fillyears();
     resize(any ? QSize(740, 430) : QSize(420, 120));
@@ -208,7 +227,7 @@ void frmprogress::filllist()
     const QStringList widest = {QStringLiteral("30 Sep 2026, 23:59"), QStringLiteral("All years"),
                                 QString(), QStringLiteral("100.5 of 100.5"),
                                 QStringLiteral("40 of 40"), QStringLiteral("Hints"),
-                                QStringLiteral("Result")};
+                                QStringLiteral("Result"), QStringLiteral("Practice")};
     const QFontMetrics header(grdPast->horizontalHeader()->font());
     for (int c = 0; c < widest.size(); ++c)
         if (c != 2)
@@ -228,8 +247,9 @@ void frmprogress::fillyears()
         const progress::yearstat &s = stats.at(r);
         setcell(grdYears, r, 0, yeartext(s.year));
         setcell(grdYears, r, 1, QString::number(s.quizzes), right);
-        setcell(grdYears, r, 2, QStringLiteral("%1%").arg(s.best), right);
-        setcell(grdYears, r, 3, QStringLiteral("%1%").arg(s.average, 0, 'f', 0), right);
+        setcell(grdYears, r, 2, results::besttext(s), right);
+        setcell(grdYears, r, 3, results::averagetext(s), right);
+        setcell(grdYears, r, 4, QString::number(s.others), right);
     }
     grdYears->resizeColumnsToContents();
     grdYears->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -262,23 +282,20 @@ QWidget *frmprogress::makechart()
     auto *time = new QDateTimeAxis;
     const QDateTime first = series.points.isEmpty() ? QDateTime() : series.points.first().at;
     const QDateTime last = series.points.isEmpty() ? QDateTime() : series.points.last().at;
-    // Quizzes of a single day would all carry the same date under the chart:
-    // the hour tells them apart. Months are told apart by their names.
-    if (series.by == results::progressseries::month)
-        time->setFormat(QStringLiteral("MMM yyyy"));
-    else if (each && first.isValid() && first.date() == last.date())
-        time->setFormat(QStringLiteral("hh:mm"));
-    else
-        time->setFormat(QStringLiteral("d MMM"));
+    time->setFormat(results::progressaxisformat(series));
     time->setTickCount(qBound(2, int(series.points.size()), 5));
     // Room on both sides, so that the first and the last point stand inside
     // the chart with their whole mark.
     if (first.isValid())
         time->setRange(first.addSecs(-series.margin), last.addSecs(series.margin));
+    // Room above 100% and below 0% for the same reason; the ticks still
+    // fall on the quarters.
     auto *percent = new QValueAxis;
-    percent->setRange(0, 100);
+    percent->setRange(results::progressseries::bottom, results::progressseries::top);
+    percent->setTickType(QValueAxis::TicksDynamic);
+    percent->setTickAnchor(0);
+    percent->setTickInterval(25);
     percent->setLabelFormat(QStringLiteral("%d%%"));
-    percent->setTickCount(5);
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(percent, Qt::AlignLeft);
     for (QAbstractSeries *s :
@@ -305,8 +322,12 @@ void frmprogress::keyPressEvent(QKeyEvent *event)
 
 QWidget *openfrmprogress(const QVariantList &args, QWidget *caller)
 {
-    Q_UNUSED(args)
-    auto *form = new frmprogress(myapp ? myapp->username() : QString(), caller);
+    // Class Results names the user whose record to show; the menu shows the
+    // signed-in user's own.
+    const QString signedin = myapp ? myapp->username() : QString();
+    const QString user = args.value(0).toString();
+    auto *form = new frmprogress(user.trimmed().isEmpty() ? signedin : user, caller);
+    form->setownrecord(user.trimmed().isEmpty() || progress::samename(user, signedin));
     form->show();
     return form;
 }

@@ -25,6 +25,12 @@ public:
 
     const QList<progress::pastresult> &pastresults() const { return mresults; }
 
+    // Whether the record on show is the signed-in user's. Another user's,
+    // opened from Class Results, is for reading only: nothing on it may
+    // start a quiz in that user's name or the signed-in one's.
+    bool ownrecord() const { return mownrecord; }
+    void setownrecord(bool own) { mownrecord = own; }
+
     // The one line shown when there is nothing to show yet.
     static QString emptytext();
 
@@ -37,6 +43,7 @@ private:
     QWidget *makechart();
 
     QList<progress::pastresult> mresults;
+    bool mownrecord = true;
     QLabel *lblEmpty = nullptr;
     QTableView *grdPast = nullptr;
     QTableWidget *grdYears = nullptr;

@@ -40,7 +40,7 @@ progressseries progresspoints(const QList<progress::pastresult> &results, int mo
     progressseries out;
     QList<const progress::pastresult *> ordered;
     for (const progress::pastresult &r : results)
-        if (r.finishedat.isValid())
+        if (r.finishedat.isValid() && r.kind == progress::quizkind::ordinary)
             ordered << &r;
     std::stable_sort(ordered.begin(), ordered.end(), [](const progress::pastresult *a, const progress::pastresult *b) {
         return a->finishedat < b->finishedat;
@@ -56,11 +56,18 @@ progressseries progresspoints(const QList<progress::pastresult> &results, int mo
     }
     for (const progressseries::grouping by :
          {progressseries::day, progressseries::week, progressseries::month}) {
-        QMap<QDate, std::pair<double, int>> groups; // first day: sum, count
+        struct group
+        {
+            double obtained = 0;
+            double possible = 0;
+            int count = 0;
+        };
+        QMap<QDate, group> groups; // by first day
         for (const progress::pastresult *r : std::as_const(ordered)) {
-            auto &g = groups[groupstart(r->finishedat.date(), by)];
-            g.first += r->score.percent();
-            ++g.second;
+            group &g = groups[groupstart(r->finishedat.date(), by)];
+            g.obtained += r->score.obtained;
+            g.possible += r->score.possible;
+            ++g.count;
         }
         if (groups.size() > most && by != progressseries::month)
             continue;
@@ -73,7 +80,8 @@ progressseries progresspoints(const QList<progress::pastresult> &results, int mo
             const QDateTime start(it.key(), QTime(0, 0));
             const QDateTime end(groupend(it.key(), by), QTime(0, 0));
             const QDateTime middle = start.addSecs(start.secsTo(end) / 2);
-            out.points << progresspoint{middle, it->first / it->second, it->second};
+            out.points << progresspoint{
+                middle, it->possible > 0 ? 100.0 * it->obtained / it->possible : 0, it->count};
             // Half a group on each side: every point's group lies within.
             out.margin = qMax(out.margin, middle.secsTo(end));
         }
@@ -96,6 +104,18 @@ QString progresstitle(const progressseries &series)
     default:
         return QStringLiteral("Result of each quiz");
     }
+}
+
+QString progressaxisformat(const progressseries &series)
+{
+    if (series.points.isEmpty())
+        return QStringLiteral("d MMM");
+    const qint64 days = series.points.first().at.daysTo(series.points.last().at);
+    if (series.by == progressseries::month || days > 300)
+        return QStringLiteral("MMM yyyy");
+    if (series.by == progressseries::eachquiz && days < 4)
+        return QStringLiteral("d MMM hh:mm");
+    return QStringLiteral("d MMM");
 }
 
 } // namespace results

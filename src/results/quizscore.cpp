@@ -18,6 +18,29 @@ QString markstext(double marks)
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
+QString kindtext(progress::quizkind kind)
+{
+    switch (kind) {
+    case progress::quizkind::retake:
+        return QStringLiteral("Retake");
+    case progress::quizkind::practice:
+        return QStringLiteral("Practice");
+    default:
+        return QStringLiteral("Quiz");
+    }
+}
+
+QString besttext(const progress::yearstat &s)
+{
+    return s.quizzes > 0 ? QStringLiteral("%1%").arg(s.best) : QStringLiteral("\u2014");
+}
+
+QString averagetext(const progress::yearstat &s)
+{
+    return s.quizzes > 0 && s.possible > 0 ? QStringLiteral("%1%").arg(std::lround(s.average))
+                                           : QStringLiteral("\u2014");
+}
+
 QString verdict(const progress::quizscore &score)
 {
     if (score.attempted == 0)

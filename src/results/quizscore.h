@@ -12,6 +12,13 @@ namespace results {
 // Marks as a reader expects them: "7", "7.5", never "7.000000".
 QString markstext(double marks);
 
+// "Quiz", "Retake", "Practice", as the lists show a quiz's kind.
+QString kindtext(progress::quizkind kind);
+// The best and the average of a row of statistics as the lists show them:
+// "72%", or a dash while no ordinary quiz counts towards them.
+QString besttext(const progress::yearstat &s);
+QString averagetext(const progress::yearstat &s);
+
 // A few words on a result, in the voice of the game.
 QString verdict(const progress::quizscore &score);
 

@@ -1,5 +1,6 @@
 #include "results/registerforms.h"
 
+#include "results/frmclassresults.h"
 #include "results/frmprogress.h"
 #include "results/frmrepeatoptions.h"
 #include "shell/formlauncher.h"
@@ -10,6 +11,7 @@ void registerforms()
 {
     formlauncher::add(QStringLiteral("frmrepeatoptions"), openfrmrepeatoptions);
     formlauncher::add(QStringLiteral("frmprogress"), openfrmprogress);
+    formlauncher::add(QStringLiteral("frmclassresults"), openfrmclassresults);
 }
 
 } // namespace results

@@ -32,7 +32,7 @@ QStringList worktables()
     return {QStringLiteral("rvocab"),     QStringLiteral("wordlist"), QStringLiteral("tmprvocab"),
             QStringLiteral("temprvocab"), QStringLiteral("indtest"),  QStringLiteral("ttable"),
             QStringLiteral("xprint"),     QStringLiteral("tmpmatch"), QStringLiteral("flashcard"),
-            QStringLiteral("snapcard"),   QStringLiteral("dbfvocab")};
+            QStringLiteral("snapcard"),   QStringLiteral("dbfvocab"), QStringLiteral("classresults")};
 }
 
 QStringList workfiles(const QString &folder)

@@ -95,6 +95,12 @@ mainmenu::mainmenu(mainwindow *window) : QObject(window), mwindow(window)
     mneeds << qMakePair(progress, QStringLiteral("frmprogress"));
     connect(progress, &QAction::triggered, this,
             [] { formlauncher::open(QStringLiteral("frmprogress")); });
+    QAction *classresults =
+        entry(quiz, QStringLiteral("mnuclassresults"), QStringLiteral("&Class Results..."));
+    mpractice << classresults;
+    mneeds << qMakePair(classresults, QStringLiteral("frmclassresults"));
+    connect(classresults, &QAction::triggered, this,
+            [] { formlauncher::open(QStringLiteral("frmclassresults")); });
 
     QMenu *tools = pad(QStringLiteral("padtools"), QStringLiteral("T&ools"));
     QAction *header =

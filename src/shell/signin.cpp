@@ -1,6 +1,8 @@
 #include "shell/signin.h"
 
 #include "database/datasession.h"
+#include "platform/apperror.h"
+#include "userdata/signins.h"
 
 namespace signin {
 
@@ -29,6 +31,13 @@ void store(datasession &session, const QString &name)
     if (!session.opentable(QStringLiteral("userinfo")))
         return;
     session.exec(QStringLiteral("UPDATE userinfo SET cloginid = ?"), {name});
+    // The list of everyone who signed in is a convenience for Class Results:
+    // a name it cannot take (a full disk) must not stop this user signing in,
+    // and comes back with the user's first finished quiz.
+    try {
+        signins::note(session, name);
+    } catch (const apperror &) {
+    }
 }
 
 } // namespace signin

@@ -19,7 +19,7 @@ QString lastname(datasession &session);
 QString nameof(const QString &typed);
 
 // Stores `name` into cloginid of every userinfo record (none when the table
-// is empty) at once.
+// is empty) at once, and adds it to the names that have signed in.
 void store(datasession &session, const QString &name);
 
 } // namespace signin

@@ -32,6 +32,7 @@
 #include "userdata/progress.h"
 #include "userdata/recovery.h"
 #include "userdata/samequestions.h"
+#include "userdata/signins.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +159,7 @@ void preparedata()
     try {
         datasession session;
         progress::ensurepastresults(session);
+        signins::ensuresignins(session);
     } catch (const apperror &) {
     }
     // A database made before the index that finds a question already in

@@ -3,6 +3,8 @@
 #include "database/configrecord.h"
 #include "database/datasession.h"
 
+#include <QDir>
+#include <QHash>
 #include <QSqlQuery>
 
 namespace answerhistory {
@@ -32,6 +34,62 @@ QString dealtorder(const QString &opts)
 QString letterof(int index)
 {
     return index >= 0 && index < 4 ? QString(letters.at(index)) : QString();
+}
+
+// A letter of the options as shown, or none.
+QString readletter(const QString &name, const QString &text, QVariant &value)
+{
+    const QString t = text.trimmed().toUpper();
+    value = t;
+    if (t.isEmpty() || (t.size() == 1 && letters.contains(t.at(0))))
+        return {};
+    return name + QStringLiteral(" must be A, B, C, D or nothing");
+}
+
+// The history as its mirror file keeps it.
+tablemirror::table mirrored()
+{
+    using tablemirror::form;
+    QList<tablemirror::column> cols;
+    const QHash<QString, form> kinds{
+        {QStringLiteral("qid"), form::whole},         {QStringLiteral("seq"), form::positive},
+        {QStringLiteral("vocabid"), form::whole},     {QStringLiteral("isright"), form::flag},
+        {QStringLiteral("attempted"), form::flag},    {QStringLiteral("hint"), form::flag},
+        {QStringLiteral("marks"), form::number},      {QStringLiteral("possible"), form::number},
+        {QStringLiteral("timedout"), form::flag},     {QStringLiteral("dealt"), form::custom},
+        {QStringLiteral("rightopt"), form::custom},   {QStringLiteral("givenopt"), form::custom}};
+    for (const QString &name : columns()) {
+        tablemirror::column c;
+        c.name = name;
+        c.kind = kinds.value(name, form::text);
+        if (name == QLatin1String("dealt"))
+            c.read = [](const QString &text, QVariant &value) {
+                value = dealtorder(text);
+                return value.toString().isEmpty()
+                           ? QStringLiteral("dealt must hold A, B, C and D once each")
+                           : QString();
+            };
+        else if (c.kind == form::custom)
+            c.read = [name](const QString &text, QVariant &value) {
+                return readletter(name, text, value);
+            };
+        cols << c;
+    }
+    tablemirror::table t;
+    t.name = QStringLiteral("pastanswer");
+    t.file = mirrorfile();
+    t.columns = cols;
+    // A quiz is its number and date; its questions are numbered from 1.
+    t.identity = {0, 1, 3};
+    t.order = QStringLiteral("quizdate, qid, seq");
+    t.rows = QStringLiteral("answers of past quizzes");
+    t.holder = QStringLiteral("the answer history");
+    t.ensure = ensurepastanswers;
+    t.describe = [](const QVariantList &values) {
+        return QStringLiteral("question %1 of quiz %2 of %3")
+            .arg(values.at(3).toString(), values.at(0).toString(), values.at(1).toString());
+    };
+    return t;
 }
 
 } // namespace
@@ -217,6 +275,26 @@ QList<answer> answersof(datasession &session, qint64 qid, const QString &quizdat
             out << a;
         });
     return out;
+}
+
+QString mirrorfile()
+{
+    return QDir::current().filePath(QStringLiteral("MyAnswers.tsv"));
+}
+
+QString writemirror(datasession &session)
+{
+    return tablemirror::write(session, mirrored());
+}
+
+tablemirror::report readmirror(datasession &session)
+{
+    return tablemirror::read(session, mirrored());
+}
+
+QString mirrorproblemmessage(const tablemirror::report &report)
+{
+    return tablemirror::problemmessage(mirrored(), report);
 }
 
 } // namespace answerhistory

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "userdata/tablemirror.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -105,5 +107,14 @@ struct answer
 // The questions of one past quiz in the order asked; none for a quiz
 // recorded before the history was kept.
 QList<answer> answersof(datasession &session, qint64 qid, const QString &quizdate);
+
+// The history is kept twice, as the record of progress is: in the table,
+// and in MyAnswers.tsv beside MyProgress.tsv, written whole whenever a quiz
+// is recorded and read back at every start and after a restore under the
+// same rules (see tablemirror).
+QString mirrorfile();
+QString writemirror(datasession &session);
+tablemirror::report readmirror(datasession &session);
+QString mirrorproblemmessage(const tablemirror::report &report);
 
 } // namespace answerhistory

@@ -66,9 +66,10 @@ QString restoremark()
 bool markrestore()
 {
     return tsvfile::save(restoremark(),
-                         QStringLiteral("The database was restored: your own questions and your "
-                                        "record of progress come back from MyQuestions.tsv and "
-                                        "MyProgress.tsv when Corvantis starts.\n"));
+                         QStringLiteral("The database was restored: your own questions, your "
+                                        "record of progress and your answers come back from "
+                                        "MyQuestions.tsv, MyProgress.tsv and MyAnswers.tsv when "
+                                        "Corvantis starts.\n"));
 }
 
 void unmarkrestore()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "userdata/tablemirror.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -94,17 +96,7 @@ QStringList mirrorcolumns();
 // be all the user has.
 QString writemirror(datasession &session);
 
-struct mirrorreport
-{
-    bool found = false; // there was a file
-    int added = 0;
-    int unchanged = 0;  // already in the table
-    QStringList errors; // "line N: what is wrong", each line passed over
-    QString keptas;     // where the file as it was is kept when lines were passed over
-    QString failure;    // why what came back could not be stored, or the file not written
-    bool stored = false; // every row that could come back is in the table
-    bool ok() const { return errors.isEmpty() && failure.isEmpty(); }
-};
+using mirrorreport = tablemirror::report;
 // At every start, and after a restore: every row of the file that is not in
 // the table comes back with its number, date and scores; a line that cannot
 // be read is passed over and named, and the rest come back all the same.

@@ -13,6 +13,8 @@ QStringList report::problems() const
         out << ownquestions::mirrorproblemmessage(questions);
     if (!progress.ok())
         out << progress::mirrorproblemmessage(progress);
+    if (!answers.ok())
+        out << answerhistory::mirrorproblemmessage(answers);
     return out;
 }
 
@@ -48,6 +50,18 @@ void report::tell(QStringList &out, QStringList &err, const QString &restoredfro
     if (!progress.keptas.isEmpty())
         err << QStringLiteral("%1 as it was is kept as %2.")
                    .arg(progressfile, QFileInfo(progress.keptas).fileName());
+    const QString answersfile = QFileInfo(answerhistory::mirrorfile()).fileName();
+    if (answers.added > 0)
+        out << QStringLiteral("%1 answers of past quizzes came back from %2.")
+                   .arg(answers.added)
+                   .arg(answersfile);
+    for (const QString &line : answers.errors)
+        err << answersfile + QLatin1Char(' ') + line;
+    if (!answers.failure.isEmpty())
+        err << answers.failure;
+    if (!answers.keptas.isEmpty())
+        err << QStringLiteral("%1 as it was is kept as %2.")
+                   .arg(answersfile, QFileInfo(answers.keptas).fileName());
 }
 
 bool beforerestore()
@@ -63,7 +77,8 @@ report bringback(datasession &session)
     r.questions = ownquestions::readmirror(session,
                                            mirror::changeremoves(ownquestions::mirrorfile()));
     r.progress = progress::readmirror(session);
-    if (r.questions.stored && r.progress.stored)
+    r.answers = answerhistory::readmirror(session);
+    if (r.questions.stored && r.progress.stored && r.answers.stored)
         mirror::unmarkrestore();
     return r;
 }
@@ -73,8 +88,10 @@ report atstart(datasession &session, bool restored)
     report r;
     if (restored || mirror::restoremarked())
         r = bringback(session);
-    else
+    else {
         r.progress = progress::readmirror(session);
+        r.answers = answerhistory::readmirror(session);
+    }
     // A change whose mirror was not written: the file is written now.
     const ownquestions::importreport finished = ownquestions::finishchange(session);
     if (!finished.ok() || finished.added > 0) {

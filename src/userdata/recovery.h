@@ -1,5 +1,6 @@
 #pragma once
 
+#include "userdata/answerhistory.h"
 #include "userdata/ownquestions.h"
 #include "userdata/progress.h"
 
@@ -7,7 +8,7 @@
 
 class datasession;
 
-// The user's own questions and record of progress brought back from their
+// The user's own questions, record of progress and answer history brought back from their
 // mirror files whenever the database lacks what they hold: after a restore
 // (from a snapshot or the clean copy), and at a start after a restore or a
 // change that was cut short.
@@ -18,6 +19,7 @@ struct report
     bool restored = false; // the database had been restored and what it lacked was brought back
     ownquestions::importreport questions;
     progress::mirrorreport progress;
+    tablemirror::report answers; // the answer history, from MyAnswers.tsv
 
     // What the user is told in a message box, one text a box: the lines
     // that did not come back and the files that could not be written.

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/datasession.h"
+#include "userdata/answerhistory.h"
 #include "userdata/ownquestions.h"
 #include "userdata/progress.h"
 
@@ -609,8 +610,10 @@ broughtback bringback(const QString &copy)
     };
     const auto questions = [](datasession &session) { return ownquestions::writemirror(session); };
     const auto record = [](datasession &session) { return progress::writemirror(session); };
+    const auto answers = [](datasession &session) { return answerhistory::writemirror(session); };
     for (const mirror &m :
-         {mirror{ownquestions::mirrorfile(), questions}, mirror{progress::mirrorfile(), record}}) {
+         {mirror{ownquestions::mirrorfile(), questions}, mirror{progress::mirrorfile(), record},
+          mirror{answerhistory::mirrorfile(), answers}}) {
         const std::optional<QString> aside = moveaside(m.file, now);
         if (!aside) {
             b.warnings << QStringLiteral("%1 could not be moved aside and still holds your data "

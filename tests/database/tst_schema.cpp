@@ -91,6 +91,8 @@ void tst_schema::tables_hold_the_fields_in_order_data()
                                 << "resultid username finishedat qid quizdate years keywords "
                                    "marks possible rightans asked hints kind"
                                 << true;
+    QTest::newRow("signins") << "signins"
+                             << "cloginid firstat lastat" << true;
 }
 
 void tst_schema::tables_hold_the_fields_in_order()
@@ -166,6 +168,8 @@ void tst_schema::container_holds_the_22_tables_and_the_record_of_progress_with_i
     // The record of progress is kept beside the quiz database's own tables;
     // the program runs without it, so the data check passes it by.
     expected << QStringLiteral("pastresult") << QStringLiteral("pastanswer");
+    // So is the list of every name that signed in.
+    expected << QStringLiteral("signins");
     expected.sort();
     QCOMPARE(stored, expected);
     QCOMPARE(database::checkedtables().size(), 21);

@@ -35,6 +35,10 @@ COUNT = "Question Count"
 # carries the application's name.
 UNTITLED = "Corvantis"
 USER = "Ada Tester"
+# A second pupil at the same computer, who signs in and takes no quiz.
+SECOND_USER = "Bo Tester"
+CLASS = "Class Results"
+EXPORT_CLASS = "Export Class Results"
 KEYWORDS = "Tendulkar"
 QUIZ_TABLES = ("testdetails", "testque", "testfilter")
 
@@ -376,6 +380,44 @@ class Program:
         self.keys(preview, "Escape")
         self.gone(COUNT)
 
+    def change_user(self, name):
+        step(f'"File" > "Change User Login..." as "{name}"')
+        self.keys(self.main, "alt+f")
+        self.keys(self.main, "c")
+        dialog = self.window(SIGNIN, 15, "the change-of-user dialog")
+        # The name box comes with its text selected: typing replaces it.
+        self.type(dialog, name)
+        self.keys(dialog, "Return")
+        self.gone(SIGNIN)
+        wait_for(f'"{name}" to be stored as the last name signed in',
+                 lambda: self.rows("SELECT cloginid FROM userinfo") == [(name,)], 10)
+
+    def class_results(self, exported, quizzes):
+        step('"Quiz" > "Class Results..." lists both users; "Export..." writes them')
+        self.keys(self.main, "alt+q")
+        self.keys(self.main, "c")
+        form = self.window(CLASS, 15, "the Class Results form")
+        self.settled(form, "the Class Results form drawn")
+        self.shoot("class-results", form)
+        self.keys(form, "alt+x")
+        dialog = self.window(EXPORT_CLASS, 15, "the export's file dialog")
+        self.keys(dialog, "ctrl+a")
+        self.type(dialog, exported)
+        self.keys(dialog, "Return")
+        self.gone(EXPORT_CLASS)
+        told = wait_for("the message that the export is written",
+                        lambda: [w for w in windows(self.process.pid, CAPTION)
+                                 if w != self.main], 10)[0]
+        self.keys(told, "Return")
+        with open(exported, encoding="utf-8") as f:
+            lines = [line.split("\t") for line in f.read().split("\n")[1:] if line]
+        listed = [(line[0], line[1]) for line in lines]
+        if listed != [(USER, str(quizzes)), (SECOND_USER, "0")]:
+            raise Failure(f"Class Results lists {listed}, not {USER} with {quizzes} quizzes "
+                          f"and {SECOND_USER} with none")
+        self.keys(form, "Escape")
+        self.gone(CLASS)
+
     def exit(self):
         step('"Exit" and Esc on the closing screen')
         self.keys(self.main, "alt+f")
@@ -507,7 +549,7 @@ def check_after_exit(program, files_before, quizzes_before, quizzes_taken):
         raise Failure(f"the quiz counter is {counter}, not {quizzes_before} + {quizzes_taken}")
     # Every finished quiz is in the record, which outlasts the run, and in
     # its copy beside the database.
-    files_expected = sorted(set(files_before) | {"MyProgress.tsv"})
+    files_expected = sorted(set(files_before) | {"MyProgress.tsv", "MyAnswers.tsv"})
     files_after = sorted(e for e in os.listdir(program.folder)
                          if os.path.isfile(os.path.join(program.folder, e)))
     if files_after != files_expected:
@@ -542,6 +584,9 @@ def walk_program(source, shots, work):
             print("  every answer was right: no follow-up quiz is offered")
         program.close_summary(summary)
         program.question_count()
+        # A retake is not a quiz of its own in Class Results.
+        program.change_user(SECOND_USER)
+        program.class_results(os.path.join(home, "class.tsv"), 1)
         program.exit()
         check_after_exit(program, files_before, quizzes_before, taken)
         for name in ("quiz-right", "quiz-wrong"):

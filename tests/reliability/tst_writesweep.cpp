@@ -5,9 +5,9 @@
 // until the operation runs untouched. After each fault point:
 //   - the next start of the program finds a database that passes
 //     integrity_check;
-//   - every question and past result held before, and every one the
-//     operation reported stored, is there after the next start, and a
-//     reported save is in its mirror file too;
+//   - every question, past result and answer of a past quiz held before,
+//     and every one the operation reported stored, is there after the next
+//     start, and a reported save is in its mirror files too;
 //   - a fault the operation saw was reported (a non-zero exit or a failure
 //     returned to the form), never a crash;
 //   - every file that was whole before (mirrors, the export or PDF it
@@ -53,12 +53,16 @@ namespace {
 // every backup there was before.
 const QStringList userfiles = {
     QStringLiteral("MyQuestions.tsv"), QStringLiteral("MyProgress.tsv"),
-    QStringLiteral("RESTOREDATA/ZentrelData.db"), QStringLiteral("Exports/questions.tsv"),
+    QStringLiteral("MyAnswers.tsv"), QStringLiteral("RESTOREDATA/ZentrelData.db"), QStringLiteral("Exports/questions.tsv"),
     QStringLiteral("Exports/count.pdf")};
 
 const QString importtext = QStringLiteral("Imported question %1 on the 1992 final?");
 constexpr int imported = 4;
 const QString savedtext = QStringLiteral("A question saved in the editor?");
+// Each answer of a past quiz by its quiz, question and the answer given.
+const QString answerkeys = QStringLiteral(
+    "SELECT qid || ' ' || quizdate || ' ' || seq || ' ' || vocabid || ' ' || isright "
+    "FROM pastanswer ORDER BY 1");
 constexpr qint64 endedquiz = 3;
 // When the child's operations take their backup, and when the one before was.
 const QDateTime backupat(QDate(2026, 12, 24), QTime(11, 0));
@@ -322,6 +326,7 @@ private:
     QMap<QString, QMap<QString, QByteArray>> mafter; // and after each untouched run
     QStringList mownbefore;
     QStringList mresultsbefore;
+    QStringList manswersbefore;
     int minvariants = 0;
 };
 
@@ -391,6 +396,8 @@ void tst_writesweep::initTestCase()
     QCOMPARE(mownbefore.size(), 3);
     mresultsbefore = column(mbase->dbpath(), QStringLiteral("SELECT qid FROM pastresult ORDER BY qid"));
     QCOMPARE(mresultsbefore, QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    manswersbefore = column(mbase->dbpath(), answerkeys);
+    QCOMPARE(manswersbefore.size(), 4);
 }
 
 void tst_writesweep::no_fault_loses_or_breaks_anything_data()
@@ -456,13 +463,16 @@ QStringList tst_writesweep::check(const operation &op, const faultpoint &point, 
                           .arg(now.size())
                           .arg(before.size()));
     }
-    // A reported save is in its mirror at once: a later restore brings it back.
+    // A reported save is in its mirrors at once: a later restore brings it back.
     if (success && !o.out.contains("told") &&
         (op.name == u"import" || op.name == u"quizend" || op.name == u"save")) {
-        const QString mirror =
-            op.name == u"quizend" ? QStringLiteral("MyProgress.tsv") : QStringLiteral("MyQuestions.tsv");
-        expect(filebytes(folder + u'/' + mirror) == mafter.value(op.name).value(mirror),
-               QStringLiteral("reported stored, but %1 does not hold it").arg(mirror));
+        const QStringList mirrors =
+            op.name == u"quizend"
+                ? QStringList{QStringLiteral("MyProgress.tsv"), QStringLiteral("MyAnswers.tsv")}
+                : QStringList{QStringLiteral("MyQuestions.tsv")};
+        for (const QString &mirror : mirrors)
+            expect(filebytes(folder + u'/' + mirror) == mafter.value(op.name).value(mirror),
+                   QStringLiteral("reported stored, but %1 does not hold it").arg(mirror));
     }
     if (success && op.name == u"export")
         expect(filebytes(folder + QStringLiteral("/Exports/questions.tsv")) ==
@@ -474,6 +484,7 @@ QStringList tst_writesweep::check(const operation &op, const faultpoint &point, 
         const QString check = peek(copy, QStringLiteral("PRAGMA integrity_check")).toString();
         expect(check == u"ok" &&
                    column(copy, QStringLiteral("SELECT count(*) FROM pastresult")) == QStringList{QStringLiteral("2")} &&
+                   column(copy, answerkeys) == manswersbefore &&
                    column(copy, QStringLiteral("SELECT count(*) FROM vocabbnk WHERE vocabid >= 1000000")) == QStringList{QStringLiteral("3")},
                QStringLiteral("reported made, but the backup is not whole: ") + check);
     }
@@ -502,15 +513,22 @@ QStringList tst_writesweep::check(const operation &op, const faultpoint &point, 
     const QStringList results = column(db, QStringLiteral("SELECT qid FROM pastresult"));
     for (const QString &r : mresultsbefore)
         expect(results.contains(r), QStringLiteral("past result lost: quiz ") + r);
+    const QStringList answers = column(db, answerkeys);
+    for (const QString &a : manswersbefore)
+        expect(answers.contains(a), QStringLiteral("answer of a past quiz lost: ") + a);
     if (success && op.name == u"import")
         for (int i = 1; i <= imported; ++i)
             expect(own.contains(importtext.arg(i)),
                    QStringLiteral("reported imported, but lost: ") + importtext.arg(i));
     if (success && op.name == u"save")
         expect(own.contains(savedtext), QStringLiteral("reported saved, but lost"));
-    if (success && op.name == u"quizend")
+    if (success && op.name == u"quizend") {
         expect(results.contains(QString::number(endedquiz)),
                QStringLiteral("reported recorded, but the result is lost"));
+        expect(answers.filter(QRegularExpression(QStringLiteral("^%1 ").arg(endedquiz))).size() ==
+                   2,
+               QStringLiteral("reported recorded, but its answers are lost"));
+    }
     return broken;
 }
 

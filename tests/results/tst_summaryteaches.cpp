@@ -234,12 +234,16 @@ void tst_summaryteaches::progress_chart_dates_tell_its_quizzes_apart_data()
 {
     QTest::addColumn<QStringList>("finished");
     QTest::addColumn<QString>("format");
-    // Quizzes of one evening would all read "22 Dec" under the chart.
+    // Quizzes of one evening would all read "22 Dec" under the chart: the
+    // hour tells them apart, beside their date.
     QTest::newRow("one evening") << QStringList{QStringLiteral("2026-12-22T18:30:00"),
                                                 QStringLiteral("2026-12-22T19:10:00")}
-                                 << QStringLiteral("hh:mm");
+                                 << QStringLiteral("d MMM hh:mm");
     QTest::newRow("one quiz") << QStringList{QStringLiteral("2026-12-22T18:30:00")}
-                              << QStringLiteral("hh:mm");
+                              << QStringLiteral("d MMM hh:mm");
+    QTest::newRow("over two days") << QStringList{QStringLiteral("2026-12-20T10:00:00"),
+                                                  QStringLiteral("2026-12-22T18:30:00")}
+                                   << QStringLiteral("d MMM hh:mm");
     QTest::newRow("over a week") << QStringList{QStringLiteral("2026-12-15T10:00:00"),
                                                 QStringLiteral("2026-12-22T18:30:00")}
                                  << QStringLiteral("d MMM");

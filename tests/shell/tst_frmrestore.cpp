@@ -12,6 +12,7 @@
 #include "support/filebytes.h"
 #include "support/messagerecorder.h"
 #include "support/programfolder.h"
+#include "userdata/answerhistory.h"
 #include "userdata/ownquestions.h"
 #include "userdata/progress.h"
 #include "userdata/snapshot.h"
@@ -195,6 +196,7 @@ void tst_frmrestore::restores_after_yes_and_can_be_undone()
     const QString ownnow = owns(db);
     const QByteArray questionsnow = filebytes(ownquestions::mirrorfile());
     const QByteArray progressnow = filebytes(progress::mirrorfile());
+    const QByteArray answersnow = filebytes(answerhistory::mirrorfile());
     mfolder->exec(QStringLiteral("UPDATE vocabbnk SET ltestapr = 1"));
 
     frmrestore *form = open();
@@ -224,14 +226,19 @@ void tst_frmrestore::restores_after_yes_and_can_be_undone()
     // The mirror files follow the restored data; as they were, they are kept.
     QVERIFY(QString::fromUtf8(filebytes(ownquestions::mirrorfile())).contains(owntext(1)));
     QVERIFY(!QString::fromUtf8(filebytes(ownquestions::mirrorfile())).contains(owntext(2)));
+    // The backup holds no past quiz, so no answer either: the header alone.
+    QVERIFY(answersnow.count('\n') > 1);
+    QCOMPARE(filebytes(answerhistory::mirrorfile()).count('\n'), 1);
     const QStringList kept =
         QDir(mfolder->path())
             .entryList({QStringLiteral("*-before-restore-*.tsv")}, QDir::Files, QDir::Name);
-    QCOMPARE(kept.size(), 2);
+    QCOMPARE(kept.size(), 3);
     QCOMPARE(filebytes(mfolder->file(kept.filter(QStringLiteral("MyQuestions")).value(0))),
              questionsnow);
     QCOMPARE(filebytes(mfolder->file(kept.filter(QStringLiteral("MyProgress")).value(0))),
              progressnow);
+    QCOMPARE(filebytes(mfolder->file(kept.filter(QStringLiteral("MyAnswers")).value(0))),
+             answersnow);
 
     // The data as it was is a backup of its own, chosen in the list, and the
     // restored data is the newest backup.

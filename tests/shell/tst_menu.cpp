@@ -103,6 +103,8 @@ private slots:
                                << "&Start..." << false;
         QTest::newRow("my progress") << "mnuprogress"
                                      << "My &Progress..." << false;
+        QTest::newRow("class results") << "mnuclassresults"
+                                       << "&Class Results..." << false;
         QTest::newRow("header and footer") << "mnuheaderfooter"
                                            << "&Header and Footer..." << false;
         QTest::newRow("question bank") << "mnuquestionbank"
@@ -207,6 +209,8 @@ private slots:
                                         << "vocabcount" << QVariantList();
         QTest::newRow("My Progress...") << "mnuprogress"
                                         << "frmprogress" << QVariantList();
+        QTest::newRow("Class Results...") << "mnuclassresults"
+                                          << "frmclassresults" << QVariantList();
         QTest::newRow("Question Bank...") << "mnuquestionbank"
                                           << "frmquestionbank" << QVariantList();
         QTest::newRow("Header and Footer...") << "mnuheaderfooter"
@@ -377,7 +381,8 @@ private:
         return {QStringLiteral("frmtestselect"),   QStringLiteral("frmwordlist"),
                 QStringLiteral("frmrephead"),      QStringLiteral("frmhelp"),
                 QStringLiteral("vocabcount"),      QStringLiteral("frmprogress"),
-                QStringLiteral("frmquestionbank"), QStringLiteral("frmrestore")};
+                QStringLiteral("frmquestionbank"), QStringLiteral("frmrestore"),
+                QStringLiteral("frmclassresults")};
     }
 
     std::unique_ptr<programfolder> mfolder;

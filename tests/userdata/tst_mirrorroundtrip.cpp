@@ -5,6 +5,7 @@
 #include "database/datasession.h"
 #include "database/tsvfile.h"
 #include "support/programfolder.h"
+#include "userdata/answerhistory.h"
 #include "userdata/ownquestions.h"
 #include "userdata/progress.h"
 
@@ -87,8 +88,12 @@ private slots:
     void question_file_reads_back_every_record_as_written();
     void own_questions_come_back_from_their_mirror_equal();
     void past_results_come_back_from_their_mirror_equal();
+    void answers_come_back_from_their_mirror_equal();
 
 private:
+    // Every row of `table` in `order`, each field named.
+    static QStringList everything(datasession &s, const QString &table, const QString &order);
+
     std::unique_ptr<programfolder> mfolder;
 };
 
@@ -184,24 +189,88 @@ void tst_mirrorroundtrip::past_results_come_back_from_their_mirror_equal()
                               "?)"),
                values);
     }
-    auto everything = [&] {
-        QStringList rows;
-        for (const QVariantMap &r :
-             s.select(QStringLiteral("SELECT * FROM pastresult ORDER BY resultid"))) {
-            QStringList f;
-            for (auto it = r.cbegin(); it != r.cend(); ++it)
-                f << it.key() + QLatin1Char('=') + it.value().toString();
-            rows << f.join(QChar(0x1f));
-        }
-        return rows;
-    };
-    const QStringList before = everything();
+    const QStringList before = everything(s, QStringLiteral("pastresult"),
+                                          QStringLiteral("resultid"));
     QVERIFY(progress::writemirror(s).isEmpty());
     s.exec(QStringLiteral("DELETE FROM pastresult"));
     const progress::mirrorreport back = progress::readmirror(s);
     QVERIFY2(back.ok(), qPrintable(back.errors.join(QLatin1Char('\n')) + back.failure));
     QCOMPARE(back.added, 150);
-    QCOMPARE(everything(), before);
+    QCOMPARE(everything(s, QStringLiteral("pastresult"), QStringLiteral("resultid")), before);
+}
+
+QStringList tst_mirrorroundtrip::everything(datasession &s, const QString &table,
+                                            const QString &order)
+{
+    QStringList rows;
+    for (const QVariantMap &r :
+         s.select(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, order))) {
+        QStringList f;
+        for (auto it = r.cbegin(); it != r.cend(); ++it)
+            f << it.key() + QLatin1Char('=') + it.value().toString();
+        rows << f.join(QChar(0x1f));
+    }
+    return rows;
+}
+
+void tst_mirrorroundtrip::answers_come_back_from_their_mirror_equal()
+{
+    QRandomGenerator random(1999);
+    datasession s;
+    progress::ensurepastresults(s);
+    const QStringList orders = {QStringLiteral("ABCD"), QStringLiteral("CADB"),
+                                QStringLiteral("DCBA"), QStringLiteral("BDAC")};
+    const QStringList letters = {QStringLiteral(""), QStringLiteral("A"), QStringLiteral("B"),
+                                 QStringLiteral("C"), QStringLiteral("D")};
+    const QString insert =
+        QStringLiteral("INSERT INTO pastanswer (%1) VALUES (%2)")
+            .arg(answerhistory::columns().join(QStringLiteral(", ")),
+                 QStringList(answerhistory::columns().size(), QStringLiteral("?"))
+                     .join(QStringLiteral(", ")));
+    // Forty quizzes of up to ten questions, two of them under one number.
+    for (int quiz = 1; quiz <= 40; ++quiz)
+        for (int seq = 1; seq <= 1 + quiz % 10; ++seq) {
+            QVariantList values = {
+                quiz % 39 + 1,
+                QStringLiteral("2026-12-%1T10:00:00").arg(1 + quiz % 28, 2, 10, QLatin1Char('0')),
+                text(random, 40),
+                seq,
+                random.bounded(1, 2000000),
+                text(random, 254),
+                text(random, 254),
+                text(random, 254),
+                text(random, 254),
+                text(random, 254),
+                orders.at(random.bounded(4)),
+                letters.at(random.bounded(5)),
+                letters.at(random.bounded(5)),
+                random.bounded(2),
+                random.bounded(2),
+                random.bounded(2),
+                random.bounded(0, 40) / 4.0,
+                random.bounded(0, 3) * 5.0,
+                random.bounded(2),
+                random.bounded(2) ? QStringLiteral("1983") : QStringLiteral(""),
+                text(random, 254),
+                text(random, 254)};
+            for (QVariant &v : values)
+                if (v.typeId() == QMetaType::QString && v.toString().isNull())
+                    v = QStringLiteral("");
+            s.exec(insert, values);
+        }
+    const QString order = QStringLiteral("quizdate, qid, seq");
+    const QStringList before = everything(s, QStringLiteral("pastanswer"), order);
+    QVERIFY(before.size() > 200);
+    QVERIFY(answerhistory::writemirror(s).isEmpty());
+    s.exec(QStringLiteral("DELETE FROM pastanswer"));
+    const tablemirror::report back = answerhistory::readmirror(s);
+    QVERIFY2(back.ok(), qPrintable(back.errors.join(QLatin1Char('\n')) + back.failure));
+    QCOMPARE(back.added, int(before.size()));
+    QCOMPARE(everything(s, QStringLiteral("pastanswer"), order), before);
+    // Read again, the file adds nothing: every row is there.
+    const tablemirror::report again = answerhistory::readmirror(s);
+    QCOMPARE(again.added, 0);
+    QCOMPARE(again.unchanged, int(before.size()));
 }
 
 QTEST_MAIN(tst_mirrorroundtrip)

@@ -101,6 +101,14 @@ struct userfolder
                             .arg(ownquestions::firstownid))
             .toString();
     }
+    QString pastanswers(const QString &db) const
+    {
+        return peek(db, QStringLiteral("SELECT group_concat(qid || ' ' || quizdate || ' ' || seq "
+                                       "|| ' ' || vocabid || ' ' || dealt || ' ' || rightopt || "
+                                       "' ' || givenopt || ' ' || marks, '|') FROM (SELECT * "
+                                       "FROM pastanswer ORDER BY quizdate, qid, seq)"))
+            .toString();
+    }
     QString pastresults(const QString &db) const
     {
         return peek(db, QStringLiteral("SELECT group_concat(resultid || ' ' || username || ' ' "
@@ -552,6 +560,9 @@ void tst_snapshot::what_came_after_the_backup_comes_back_from_the_mirror_files()
     }
     const QString own = u.ownquestions(u.folder.dbpath());
     const QString past = u.pastresults(u.folder.dbpath());
+    const QString answers = u.pastanswers(u.folder.dbpath());
+    // The backup holds the answers of the first quiz only.
+    QCOMPARE(peek(made.path, QStringLiteral("SELECT count(*) FROM pastanswer")).toInt(), 2);
     QVERIFY(QFile::resize(u.folder.dbpath(), 3000));
 
     const datacheck::report r = datacheck::checkandrestore(std::chrono::milliseconds(200));
@@ -561,6 +572,10 @@ void tst_snapshot::what_came_after_the_backup_comes_back_from_the_mirror_files()
     const recovery::report back = recovery::atstart(session, true);
     QCOMPARE(u.ownquestions(u.folder.dbpath()), own);
     QCOMPARE(u.pastresults(u.folder.dbpath()), past);
+    // The second quiz's answers come back from MyAnswers.tsv.
+    QCOMPARE(back.answers.added, 2);
+    QCOMPARE(back.answers.unchanged, 2);
+    QCOMPARE(u.pastanswers(u.folder.dbpath()), answers);
     QVERIFY(back.problems().isEmpty());
     QCOMPARE(datacheck::restoredmessage(r, back.questions.added, back.progress.added),
              QStringLiteral("The quiz data was damaged and has been restored from the backup of "
