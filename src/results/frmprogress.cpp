@@ -194,9 +194,9 @@ frmprogress::frmprogress(const QString &username, QWidget *parent) : myform(pare
     layout->addWidget(title);
     layout->addWidget(lblEmpty);
     auto *middle = new QHBoxLayout;
-    middle->addWidget(grdYears, 2);
+    middle->addWidget(grdYears, 5);
     chtProgress = makechart();
-    middle->addWidget(chtProgress, 3);
+    middle->addWidget(chtProgress, 6);
     layout->addWidget(grdPast, 1);
     layout->addLayout(middle);
     auto *buttons = new QHBoxLayout;
