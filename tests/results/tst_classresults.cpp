@@ -18,6 +18,8 @@
 #include "support/filebytes.h"
 #include "support/messagerecorder.h"
 #include "userdata/signins.h"
+#include "userdata/snapshot.h"
+#include "database/database.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -39,6 +41,7 @@ private slots:
 
     void lists_everyone_who_signed_in_with_their_figures();
     void names_are_told_apart_as_texts_are_compared();
+    void the_names_come_back_with_a_backup();
     void weakest_world_cup_is_the_lowest_share_of_marks_data();
     void weakest_world_cup_is_the_lowest_share_of_marks();
     void weakest_world_cup_comes_from_each_answers_year();
@@ -171,6 +174,21 @@ void tst_classresults::names_are_told_apart_as_texts_are_compared()
     // box signed in "Guest".
     QCOMPARE(names, (QStringList{QStringLiteral("Anil:1"), QStringLiteral("anil:0"),
                                  QStringLiteral("Guest:0")}));
+}
+
+void tst_classresults::the_names_come_back_with_a_backup()
+{
+    twousers();
+    const snapshot::result taken = snapshot::take(QDateTime(QDate(2026, 12, 5), QTime(9, 0)));
+    QVERIFY2(taken.ok, qPrintable(taken.error));
+    mfolder->exec(QStringLiteral("DELETE FROM signins"));
+    datasession s;
+    QCOMPARE(results::classrows(s).size(), 1);
+    QVERIFY(snapshot::restoreinto(taken.path, database::containerpath()).ok);
+    QStringList names;
+    for (const results::classrow &r : results::classrows(s))
+        names << r.name;
+    QCOMPARE(names, (QStringList{QStringLiteral("Anil"), QStringLiteral("Bea")}));
 }
 
 void tst_classresults::weakest_world_cup_is_the_lowest_share_of_marks_data()
