@@ -12,4 +12,10 @@ double markperque(const datasession &session)
                  .toDouble());
 }
 
+int maxque(const datasession &session)
+{
+    return qMax(
+        1, session.value(QStringLiteral("SELECT maxque FROM config ORDER BY rowid LIMIT 1")).toInt());
+}
+
 } // namespace configrecord

@@ -10,4 +10,7 @@ namespace configrecord {
 // total marks and the marks it awards must add up alike.
 double markperque(const datasession &session);
 
+// The most questions a quiz asks; at least 1.
+int maxque(const datasession &session);
+
 } // namespace configrecord

@@ -2,6 +2,8 @@
 
 #include "database/configrecord.h"
 #include "database/datasession.h"
+#include "platform/wallclock.h"
+#include "selection/checkcount.h"
 #include "selection/questionsetbuilder.h"
 
 #include <QDateTime>
@@ -42,7 +44,7 @@ QString emptytext()
 
 QString now()
 {
-    return QDateTime::currentDateTime().toString(Qt::ISODate);
+    return wallclock::now().toString(Qt::ISODate);
 }
 
 QString stoptext(const QString &what)
@@ -227,6 +229,51 @@ newquiz retakewrong(datasession &session, qint64 filterid)
 
     const QVariantMap earliest = earliestquiz(session, filterid);
     return storequiz(session, earliest, filterid, std::move(copies), chksilent);
+}
+
+newquiz practicequiz(datasession &session, const QList<qint64> &vocabids, int tformatid)
+{
+    if (vocabids.isEmpty()) {
+        newquiz stopped;
+        stopped.stopmessage = stoptext(QStringLiteral("quiz"));
+        return stopped;
+    }
+    const selection::formatrecord format = selection::loadformat(session, tformatid);
+    const QDateTime when = wallclock::now();
+    // Criteria of its own, as the criteria form would store them for a quiz
+    // on every year without keywords: the summary's follow-ups and the
+    // printouts read the quiz's criteria like any other.
+    const qint64 filterid = session.appendblank(QStringLiteral("testfilter"));
+    session.bufferupdate(QStringLiteral("testfilter"),
+                         {{QStringLiteral("descr"), QStringLiteral(" ")},
+                          {QStringLiteral("eachans"), format.eachans},
+                          {QStringLiteral("allans"), format.allans},
+                          {QStringLiteral("ageid"), 0},
+                          {QStringLiteral("tformatid"), format.tformatid},
+                          {QStringLiteral("testtype"), format.testtype},
+                          {QStringLiteral("tmperque"), format.timeperque},
+                          {QStringLiteral("chksilent"), true},
+                          {QStringLiteral("keywordtxt"), emptytext()},
+                          {QStringLiteral("istest"), true},
+                          {QStringLiteral("datetime"), when.toString(Qt::ISODate)}},
+                         QStringLiteral("filterid = ?"), {filterid});
+
+    selection::temptest drawn = selection::maketemptest(vocabids, true);
+    selection::shuffle(drawn);
+    QList<QVariantMap> copies;
+    for (const selection::temptestrow &row : std::as_const(drawn))
+        copies.append({{QStringLiteral("vocabid"), row.vocabid},
+                       {QStringLiteral("marks"), row.marks},
+                       {QStringLiteral("isright"), row.isright},
+                       {QStringLiteral("hint"), row.hint},
+                       {QStringLiteral("attempted"), row.attempted},
+                       {QStringLiteral("istest"), row.istest},
+                       {QStringLiteral("useropt"), emptytext()},
+                       {QStringLiteral("opts"), emptytext()}});
+    const QVariantMap quiz{{QStringLiteral("descr"), selection::quizdescription(when)},
+                           {QStringLiteral("tformatid"), format.tformatid},
+                           {QStringLiteral("timelimit"), format.timeperque}};
+    return storequiz(session, quiz, filterid, std::move(copies), true);
 }
 
 QVariantList silentcriteriaargs(qint64 filterid)

@@ -55,6 +55,12 @@ newquiz repeatquiz(datasession &session, qint64 qid);
 // the same criteria. Stored like repeatquiz().
 newquiz retakewrong(datasession &session, qint64 filterid);
 
+// "Practise Weak Spots": a quiz of the questions `vocabids`, in a fresh
+// random order, under a criteria record of its own that names no year and no
+// keywords, in quiz format `tformatid` with its time per question. Stored
+// like repeatquiz(); no questions give the stop message.
+newquiz practicequiz(datasession &session, const QList<qint64> &vocabids, int tformatid);
+
 // The arguments of the criteria form on its silent path: start at once from
 // criteria record `filterid`, without showing itself or a greeting.
 QVariantList silentcriteriaargs(qint64 filterid);

@@ -3,6 +3,7 @@
 #include "results/frmclassresults.h"
 #include "results/frmprogress.h"
 #include "results/frmrepeatoptions.h"
+#include "results/weakspotsquiz.h"
 #include "shell/formlauncher.h"
 
 namespace results {
@@ -11,6 +12,7 @@ void registerforms()
 {
     formlauncher::add(QStringLiteral("frmrepeatoptions"), openfrmrepeatoptions);
     formlauncher::add(QStringLiteral("frmprogress"), openfrmprogress);
+    formlauncher::add(QStringLiteral("weakspotsquiz"), openweakspotsquiz);
     formlauncher::add(QStringLiteral("frmclassresults"), openfrmclassresults);
 }
 

@@ -9,6 +9,7 @@
 #include "shell/myquit.h"
 #include "shell/openshell.h"
 #include "shell/shellsettings.h"
+#include "shell/weakspotsentry.h"
 
 #include <QAction>
 #include <QIcon>
@@ -95,6 +96,8 @@ mainmenu::mainmenu(mainwindow *window) : QObject(window), mwindow(window)
     mneeds << qMakePair(progress, QStringLiteral("frmprogress"));
     connect(progress, &QAction::triggered, this,
             [] { formlauncher::open(QStringLiteral("frmprogress")); });
+    new weakspotsentry(quiz, entry(quiz, QStringLiteral("mnuweakspots"),
+                                   QStringLiteral("Practise &Weak Spots...")));
     QAction *classresults =
         entry(quiz, QStringLiteral("mnuclassresults"), QStringLiteral("&Class Results..."));
     mpractice << classresults;

@@ -2,6 +2,7 @@
 
 #include "controls/graphicalbutton.h"
 #include "platform/randomsource.h"
+#include "platform/wallclock.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -40,13 +41,36 @@ template <typename T> T *visible(const QString &name)
     return nullptr;
 }
 
-QAction *enabledaction(const QString &name)
+// A user reaches a menu's entry only by opening the menu, which brings its
+// entries up to date first; so does a request that names the entry.
+void openmenusof(QAction *action)
+{
+    for (QObject *holder : action->associatedObjects())
+        if (auto *menu = qobject_cast<QMenu *>(holder))
+            emit menu->aboutToShow();
+}
+
+// The first action of that name that `pick` takes, its menus brought up to
+// date first.
+QAction *findaction(const QString &name, bool (*pick)(const QAction *))
 {
     for (QWidget *top : QApplication::topLevelWidgets())
-        for (QAction *a : top->findChildren<QAction *>(name))
-            if (a->isEnabled())
+        for (QAction *a : top->findChildren<QAction *>(name)) {
+            openmenusof(a);
+            if (pick(a))
                 return a;
+        }
     return nullptr;
+}
+
+QAction *namedaction(const QString &name)
+{
+    return findaction(name, [](const QAction *) { return true; });
+}
+
+QAction *enabledaction(const QString &name)
+{
+    return findaction(name, [](const QAction *a) { return a->isEnabled(); });
 }
 
 bool click(const QString &name)
@@ -154,6 +178,23 @@ QByteArray answer(const QByteArray &request)
         if (!edit)
             return "no";
         edit->setText(rest);
+        return "ok";
+    }
+    if (verb == QLatin1String("entry")) {
+        QAction *a = namedaction(name);
+        if (!a)
+            return "no";
+        return (a->isEnabled() ? "ok on " : "ok off ") + a->statusTip().toUtf8();
+    }
+    if (verb == QLatin1String("clock")) {
+        if (name.isEmpty()) {
+            wallclock::fix({});
+            return "ok";
+        }
+        const QDateTime moment = QDateTime::fromString(name, Qt::ISODate);
+        if (!moment.isValid())
+            return "no";
+        wallclock::fix(moment);
         return "ok";
     }
     if (verb == QLatin1String("label")) {

@@ -29,6 +29,13 @@ class QObject;
 //                        (if it has one)
 //   seed <number>        seeds the random generator, so that a walk draws
 //                        and deals the same quiz every time
+//   entry <name>         answers "ok on <status text>" or "ok off <status text>"
+//                        for the menu entry of that name, enabled or not
+//   clock <moment>       the program's clock stands at <moment> (ISO 8601 local
+//                        time, 2027-01-02T09:00:00) from now on; "clock" alone
+//                        gives it the system clock back
+// A request naming a menu entry first brings it up to date as opening its
+// menu would.
 // Nothing listens unless the variable is set; the program never sets it.
 namespace testcontrol {
 

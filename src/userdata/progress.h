@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/wallclock.h"
 #include "userdata/tablemirror.h"
 
 #include <QDateTime>
@@ -76,10 +77,10 @@ struct recorded
 // already has its row, or in which nothing was attempted, adds none. When a
 // row was added, the whole record is then written to the mirror file.
 recorded recordresult(datasession &session, qint64 qid, const QString &username, quizkind kind,
-                      const QDateTime &when = QDateTime::currentDateTime());
+                      const QDateTime &when = wallclock::now());
 // The same for an ordinary quiz.
 recorded recordresult(datasession &session, qint64 qid, const QString &username,
-                      const QDateTime &when = QDateTime::currentDateTime());
+                      const QDateTime &when = wallclock::now());
 
 // The record is kept twice: in the table, and in MyProgress.tsv in the
 // program folder, outside Data, beside the copy of the user's own questions.

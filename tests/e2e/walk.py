@@ -15,10 +15,12 @@ or under xvfb-run:
 
 import argparse
 import contextlib
+import datetime
 import os
 import re
 import select
 import shutil
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -131,6 +133,7 @@ class Program:
 
     def __init__(self, command, folder, env, shots, log):
         self.folder = folder
+        self.controlpath = env.get("CORVANTIS_TEST_CONTROL")
         self.db = os.path.join(folder, "Data", "ZentrelData.db")
         self.shots = shots
         self.env = env
@@ -186,6 +189,30 @@ class Program:
         if out.returncode != 0:
             raise Failure(f"cannot take the picture {path}: {out.stderr}")
         print(f"  picture {path}")
+
+    # --- the test control ---------------------------------------------------
+
+    def control(self, request):
+        """One request to the program's test control, and its answer."""
+        def connected():
+            sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                sock.connect(self.controlpath)
+                return sock
+            except OSError:
+                sock.close()
+                return None
+        sock = wait_for("the test control to listen", lambda: self._alive_and(connected), 10)
+        with sock:
+            sock.settimeout(10)
+            sock.sendall(request.encode() + b"\n")
+            answer = b""
+            while not answer.endswith(b"\n"):
+                chunk = sock.recv(4096)
+                if not chunk:
+                    raise Failure(f"the test control hung up on {request!r}")
+                answer += chunk
+        return answer.decode().rstrip("\n")
 
     # --- the database -----------------------------------------------------
 
@@ -356,12 +383,54 @@ class Program:
         self.keys(summary, "alt+w")
         self.keys(summary, "Home", "Return")
         self.gone(SUMMARY)
-        qid, _ = self.take_quiz(["b", "c", "d", "a"])
+        return self.take_quiz_on(["b", "c", "d", "a"], wrong,
+                                 "the follow-up quiz", "the questions answered wrongly")
+
+    def take_quiz_on(self, letters, wanted, what, which):
+        """Answers the quiz on show, which must ask exactly the questions wanted, and opens
+        its summary."""
+        qid, _ = self.take_quiz(letters)
         asked = {v for (v,) in self.rows("SELECT vocabid FROM testdetails WHERE qid = ?", (qid,))}
-        if asked != set(wrong):
-            raise Failure(f"the follow-up quiz asks {sorted(asked)}, not the questions "
-                          f"answered wrongly {sorted(wrong)}")
+        if asked != set(wanted):
+            raise Failure(f"{what} asks {sorted(asked)}, not {which} {sorted(wanted)}")
         return self.to_summary(False)
+
+    def practise_weak_spots(self, first, wrong):
+        """The wrong answers of quiz `first` come back the day after it, not before."""
+        step(f'"Quiz" > "Practise Weak Spots...": greyed on the day of quiz {first}, '
+             f'its {len(wrong)} wrong answers the next day')
+        finished = self.rows("SELECT finishedat FROM pastresult WHERE qid = ?", (first,))
+        if not finished:
+            raise Failure(f"quiz {first} is not in the record of progress")
+        day = datetime.datetime.fromisoformat(finished[0][0]).date()
+        after = day + datetime.timedelta(days=1)
+        if self.control(f"clock {day.isoformat()}T23:59:59") != "ok":
+            raise Failure("the test control did not take the clock")
+        expected = f"ok off Nothing is due before {after.day} {after.strftime('%B %Y')}."
+        said = self.control("entry mnuweakspots")
+        if said != expected:
+            raise Failure(f"at the end of the day of the quiz the entry says {said!r}, "
+                          f"not {expected!r}")
+        self.control(f"clock {after.isoformat()}T00:00:01")
+        said = self.control("entry mnuweakspots")
+        count = len(wrong)
+        expected = ("ok on 1 question is due for practice." if count == 1 else
+                    f"ok on {count} questions are due for practice.")
+        if said != expected:
+            raise Failure(f"the next day the entry says {said!r}, not {expected!r}")
+        quizzes = self.counter("TESTQUE")
+        self.keys(self.main, "alt+q")
+        if self.shots:
+            # The entry highlighted (the third of the menu), its text in the
+            # status bar.
+            self.keys(self.main, "Down", "Down")
+            time.sleep(POLL * 4)
+            self.shoot("weakspots-menu")
+        self.keys(self.main, "w")
+        wait_for("the practice quiz to be stored", lambda: self.counter("TESTQUE") == quizzes + 1,
+                 10)
+        return self.take_quiz_on(["c", "d", "a", "b"], wrong, "the practice quiz",
+                                 "the questions answered wrongly the day before")
 
     def close_summary(self, summary):
         step("Close the summary")
@@ -566,14 +635,20 @@ def walk_program(source, shots, work):
     home = os.path.join(work, "home")
     os.makedirs(home)
     env = environment(home)
+    # Only this walk drives the program through its test control: a user's
+    # program never listens there.
+    env["CORVANTIS_TEST_CONTROL"] = os.path.join(work, "control")
     command = [os.path.join(folder, "dormel")]
     files_before = sorted(e for e in os.listdir(folder) if os.path.isfile(os.path.join(folder, e)))
     with walking(command, folder, env, shots, work) as program:
         quizzes_before = program.counter("TESTQUE")
         program.start_and_sign_in()
-        second_copy(program, command, env)
+        # A second copy is a user's: it listens for no test control (and
+        # would end at once on finding the first copy's).
+        second_copy(program, command,
+                    {k: v for k, v in env.items() if k != "CORVANTIS_TEST_CONTROL"})
         program.start_quiz()
-        _, wrong = program.take_quiz(["a", "b", "c", "d"], projector=True)
+        first, wrong = program.take_quiz(["a", "b", "c", "d"], projector=True)
         summary = program.to_summary(True)
         program.shoot("summary", summary)
         taken = 1
@@ -583,6 +658,12 @@ def walk_program(source, shots, work):
         else:
             print("  every answer was right: no follow-up quiz is offered")
         program.close_summary(summary)
+        if wrong:
+            summary = program.practise_weak_spots(first, wrong)
+            program.close_summary(summary)
+            taken += 1
+        else:
+            print("  every answer was right: no weak spot to practise")
         program.question_count()
         # A retake is not a quiz of its own in Class Results.
         program.change_user(SECOND_USER)

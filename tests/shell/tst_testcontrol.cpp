@@ -1,9 +1,11 @@
 // The test control's socket: a path that something else holds is refused and
 // left alone, a socket left by an ended run is taken over, and a line
 // without end is cut off. And its requests, on windows of their own: keys,
-// menu entries, closing, the list and pictures of the windows, the seed.
+// menu entries, closing, the list and pictures of the windows, the seed, the
+// clock.
 #include "controls/graphicalbutton.h"
 #include "platform/randomsource.h"
+#include "platform/wallclock.h"
 #include "shell/testcontrol.h"
 #include "support/filebytes.h"
 
@@ -11,7 +13,9 @@
 #include <QKeyEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -72,6 +76,9 @@ private slots:
     void close_closes_only_a_visible_window();
     void seed_replays_the_draws();
     void a_button_is_read_by_its_caption();
+    void clock_stands_where_it_is_set_data();
+    void clock_stands_where_it_is_set();
+    void a_menu_entry_is_brought_up_to_date_before_it_is_read_or_chosen();
 };
 
 void tst_testcontrol::a_path_that_is_taken_is_refused_and_left_alone_data()
@@ -301,6 +308,62 @@ void tst_testcontrol::a_button_is_read_by_its_caption()
     plain->hide();
     QCOMPARE(ask("label btnAOption"), QByteArray("no"));
     QCOMPARE(ask("label cmdoptionSummary"), QByteArray("no"));
+}
+
+void tst_testcontrol::clock_stands_where_it_is_set_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QDateTime>("fixed"); // invalid: the system clock
+    const QDateTime earlier(QDate(2026, 5, 4), QTime(8, 0));
+    QTest::newRow("a moment") << QByteArray("clock 2027-01-02T09:30:00") << QByteArray("ok")
+                              << QDateTime(QDate(2027, 1, 2), QTime(9, 30));
+    QTest::newRow("nothing: the system clock again")
+        << QByteArray("clock") << QByteArray("ok") << QDateTime();
+    QTest::newRow("not a moment: the clock stays")
+        << QByteArray("clock tomorrow") << QByteArray("no") << earlier;
+}
+
+void tst_testcontrol::clock_stands_where_it_is_set()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+    QFETCH(QDateTime, fixed);
+    wallclock::fix(QDateTime(QDate(2026, 5, 4), QTime(8, 0)));
+    QCOMPARE(testcontrol::answer(request + '\n'), answer);
+    if (fixed.isValid()) {
+        QCOMPARE(wallclock::now(), fixed);
+    } else {
+        QVERIFY(!wallclock::isfixed());
+        QVERIFY(qAbs(wallclock::now().secsTo(QDateTime::currentDateTime())) < 60);
+    }
+    wallclock::fix({});
+}
+
+void tst_testcontrol::a_menu_entry_is_brought_up_to_date_before_it_is_read_or_chosen()
+{
+    // An entry that its menu enables only as it opens, as a user would find
+    // it on opening the menu.
+    QMainWindow window;
+    QMenu *menu = window.menuBar()->addMenu(QStringLiteral("&Quiz"));
+    QAction *entry = menu->addAction(QStringLiteral("&Entry"));
+    entry->setObjectName(QStringLiteral("mnuentry"));
+    entry->setEnabled(false);
+    bool due = false;
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [&] {
+        entry->setEnabled(due);
+        entry->setStatusTip(due ? QStringLiteral("Due now.") : QStringLiteral("Not yet."));
+    });
+    QSignalSpy chosen(entry, &QAction::triggered);
+    window.show();
+    QCOMPARE(testcontrol::answer("entry mnuentry\n"), QByteArray("ok off Not yet."));
+    QCOMPARE(testcontrol::answer("click mnuentry\n"), QByteArray("no"));
+    due = true;
+    QCOMPARE(testcontrol::answer("entry mnuentry\n"), QByteArray("ok on Due now."));
+    QCOMPARE(chosen.count(), 0);
+    QCOMPARE(testcontrol::answer("click mnuentry\n"), QByteArray("ok"));
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(testcontrol::answer("entry nosuchentry\n"), QByteArray("no"));
 }
 
 QTEST_MAIN(tst_testcontrol)
