@@ -129,7 +129,7 @@ int main(int argc, char **argv)
             look);
         // The "questions" column holds the number of quizzes here.
         measure::atmost(QStringLiteral("first look of a run (%1 due)").arg(due), quizzes, first,
-                        250, QStringLiteral("at most 250 ms"));
+                        100, QStringLiteral("at most 100 ms"));
         measure::atmost(QStringLiteral("nothing new"), quizzes, again, 5,
                         QStringLiteral("at most 5 ms"));
         measure::atmost(QStringLiteral("after one more quiz"), quizzes, after, 5,

@@ -100,25 +100,55 @@ duetoday duetracker::dueat(const datasession &session, const QString &username,
         session.value(QStringLiteral("SELECT coalesce(max(resultid), 0) FROM pastresult"))
             .toLongLong();
     QList<answer> fresh;
+    QString latest;
+    // Reads the user's quizzes recorded since the last look and their
+    // answers, in the order they were given; false when one of them was
+    // finished before the latest already taken.
     auto read = [&] {
         fresh.clear();
+        latest = muserlatest;
+        // Each quiz's place in the order the quizzes were finished, and its
+        // day: every answer of a quiz counts on that day.
+        QHash<qint64, QPair<int, QDate>> quizzes;
         bool early = false;
-        // Only the day of each answer counts, in the order the quizzes were
-        // finished; a question the quiz never reached was not answered.
+        session.eachtextrow(
+            QStringLiteral("SELECT resultid, finishedat FROM pastresult WHERE username = ? "
+                           "AND resultid > ? AND resultid <= ? ORDER BY finishedat, resultid"),
+            {name, mlast, last}, [&](const QString *c) {
+                quizzes.insert(c[0].toLongLong(),
+                               {int(quizzes.size()), QDate::fromString(c[1].left(10), Qt::ISODate)});
+                early = early || c[1] < muserlatest;
+                latest = qMax(latest, c[1]);
+            });
+        if (early)
+            return false;
+        // Sorting the answers here costs a fraction of having the database
+        // sort them. A question the quiz never reached was not answered.
+        struct given
+        {
+            int place;
+            qint64 seq;
+            answer a;
+        };
+        QList<given> rows;
         session.eachrow(
-            QStringLiteral("SELECT a.vocabid, "
-                           "CAST(julianday(substr(r.finishedat, 1, 10)) + 0.5 AS INTEGER), "
-                           "a.isright, a.hint, a.timedout, r.finishedat < ?4 "
+            QStringLiteral("SELECT r.resultid, a.seq, a.vocabid, a.isright, a.hint, a.timedout "
                            "FROM pastresult r JOIN pastanswer a "
                            "ON a.qid = r.qid AND a.quizdate = r.quizdate "
-                           "WHERE r.username = ?1 AND r.resultid > ?2 AND r.resultid <= ?3 "
-                           "AND (a.attempted <> 0 OR a.timedout <> 0) "
-                           "ORDER BY r.finishedat, r.resultid, a.seq"),
-            {name, mlast, last, muserlatest}, [&](const qint64 *c) {
-                fresh.append({c[0], QDate::fromJulianDay(c[1]), c[2] != 0, c[3] != 0, c[4] != 0});
-                early = early || c[5] != 0;
+                           "WHERE r.username = ? AND r.resultid > ? AND r.resultid <= ? "
+                           "AND (a.attempted <> 0 OR a.timedout <> 0)"),
+            {name, mlast, last}, [&](const qint64 *c) {
+                const QPair<int, QDate> quiz = quizzes.value(c[0]);
+                rows.append(
+                    {quiz.first, c[1], {c[2], quiz.second, c[3] != 0, c[4] != 0, c[5] != 0}});
             });
-        return !early;
+        std::sort(rows.begin(), rows.end(), [](const given &x, const given &y) {
+            return x.place != y.place ? x.place < y.place : x.seq < y.seq;
+        });
+        fresh.reserve(rows.size());
+        for (const given &g : std::as_const(rows))
+            fresh.append(g.a);
+        return true;
     };
     if (mreadwhole || !read()) {
         // A quiz that came back finished before those already taken cannot
@@ -131,20 +161,11 @@ duetoday duetracker::dueat(const datasession &session, const QString &username,
     }
     for (const answer &a : std::as_const(fresh))
         mstate.take(a);
-    const qint64 from = mlast;
     mdatabase = database;
     muser = name;
     mlast = last;
     mtaken = takenpart(session);
-    // The latest of the user's quizzes taken: those added later must not be
-    // finished before it.
-    const QString latest =
-        session
-            .value(QStringLiteral("SELECT coalesce(max(finishedat), '') FROM pastresult "
-                                  "WHERE resultid > ? AND resultid <= ? AND username = ?"),
-                   {from, last, name})
-            .toString();
-    muserlatest = qMax(muserlatest, latest);
+    muserlatest = latest;
 
     QList<spot> spots = mstate.spots();
     QStringList ids;

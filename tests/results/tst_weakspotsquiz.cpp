@@ -290,9 +290,12 @@ void tst_weakspotsquiz::tracker_adds_new_quizzes_and_reads_again_when_the_record
     auto look = [&](const QDateTime &now, const QString &who = user) {
         return tracker.dueat(datasession(), who, now);
     };
-    finish(1, {{1, wrong}}, at(0, 10));
+    // A question the quiz never reached was not answered at all.
+    finish(1, {{1, wrong}, {4, neveranswered}}, at(0, 10));
     finish(2, {{1, right}}, at(1, 10));
-    QCOMPARE(look(at(1, 12)).next, at(4, 0).date());
+    const weakspots::duetoday first = look(at(1, 12));
+    QCOMPARE(first.due, 0);
+    QCOMPARE(first.next, at(4, 0).date());
     QVERIFY(tracker.readwhole());
     QCOMPARE(look(at(1, 12)).next, at(4, 0).date());
     QVERIFY(!tracker.readwhole());
