@@ -33,8 +33,7 @@ void answercycle::deal(int correct, bool hashint, bool last)
 void answercycle::letter(int position)
 {
     // While a callout shows, a click or key on an answer does nothing.
-    if (!takesinput() || mcallout != callout::none || !groupsopen() || position < 1 ||
-        position > 4)
+    if (!takesinput() || mcallout != callout::none || !groupsopen() || position < 1 || position > 4)
         return;
     dochoose(position);
 }
@@ -494,8 +493,7 @@ void answercycle::endtest()
 
 bool answercycle::closed() const
 {
-    return mended || mstage == stage::right || mstage == stage::wrong ||
-           mstage == stage::timedout;
+    return mended || mstage == stage::right || mstage == stage::wrong || mstage == stage::timedout;
 }
 
 QString answercycle::greetproc() const
@@ -596,7 +594,8 @@ QString answercycle::callouttext() const
         return QStringLiteral("\nCorrect Answer, Well Done!");
     case callout::wrong:
         return mlast ? QStringLiteral("\nOh Oh, Incorrect Answer!")
-                     : QStringLiteral("Oh Oh, Incorrect Answer!\nClick on the Next button to proceed");
+                     : QStringLiteral(
+                           "Oh Oh, Incorrect Answer!\nClick on the Next button to proceed");
     case callout::timeout:
         return mlast ? QStringLiteral("\nTime Out!")
                      : QStringLiteral("Time Out!\nClick on the Next button to proceed");

@@ -128,7 +128,8 @@ public:
     void nextques();
     // The Hint button (or H): true when the hint was shown or hidden.
     bool hint();
-    // Esc with the panel closed: true when it is to ask whether to quit.
+    // Esc: it closes the panel, else the hint box; true when neither is open
+    // and it is to ask whether to quit.
     bool escape();
     void openpanel();
     void closepanel();
@@ -175,7 +176,6 @@ public:
     // Counts each start of the guard, so its timer runs its whole time.
     int guardstarts() const { return mguardstarts; }
     bool handedover() const { return mhanded; }
-    bool soundlocked() const { return msoundlocked; }
 
     // What the form shows.
     // Whether `c` is enabled.
@@ -232,8 +232,6 @@ public:
     // Up and Down in the panel: the next entry offered from `from`.
     int entrystep(int from, bool down) const;
 
-    // The sound is switched off for good (after any entry of the options panel).
-    void locksound() { msoundlocked = true; }
     // Shorthands for walking the cycle: an answer at `chosen` (1 to 4), the
     // open question closed unanswered, the end of the quiz.
     void answer(int chosen);

@@ -30,7 +30,6 @@ constexpr int helptopic = 9;
 
 using namespace quizlook;
 
-
 frmoptions::frmoptions(QWidget *parent) : mytestdialog(parent)
 {
     setObjectName(QStringLiteral("frmoptions"));

@@ -38,7 +38,6 @@ mytestdialog::mytestdialog(QWidget *parent) : mydialogwithclose(parent), mcycle(
 
     builddialog();
 
-
     connect(Myquiztimer1, &myquiztimer::timeout, this, [this] {
         mcycle.countdownout();
         render();
@@ -202,10 +201,10 @@ void mytestdialog::onselect(int iopt)
 
 void mytestdialog::openpanel()
 {
-    if (mcycle.panel())
-        return;
-    showstandardstatus();
+    const bool wasopen = mcycle.panel();
     mcycle.openpanel();
+    if (!wasopen && mcycle.panel())
+        showstandardstatus();
     render();
 }
 

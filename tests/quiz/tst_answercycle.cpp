@@ -80,7 +80,8 @@ private:
 
 QString controlname(control c)
 {
-    static const char *names[] = {"A", "B", "C", "D", "Hint", "Sound", "Next", "Options", "Close", "Help"};
+    static const char *names[] = {"A",     "B",    "C",       "D",     "Hint",
+                                  "Sound", "Next", "Options", "Close", "Help"};
     return QLatin1String(names[int(c)]);
 }
 
@@ -89,7 +90,8 @@ QString controlname(control c)
 QString where(const answercycle &c, const paperform &f)
 {
     static const char *stages[] = {"none", "open", "right", "wrong", "timed out"};
-    static const char *callouts[] = {"", "correct", "wrong", "time out", "see the answer", "game over"};
+    static const char *callouts[] = {"",         "correct",        "wrong",
+                                     "time out", "see the answer", "game over"};
     QStringList w;
     w << QStringLiteral("q%1 ").arg(f.at + 1) +
              (c.ended() ? QStringLiteral("over") : QLatin1String(stages[int(c.current())]));
@@ -112,8 +114,8 @@ QString shown(const answercycle &c)
 {
     QStringList s;
     QStringList on;
-    for (control k : {control::optiona, control::hint, control::sound, control::next,
-                      control::options})
+    for (control k :
+         {control::optiona, control::hint, control::sound, control::next, control::options})
         if (c.enabled(k))
             on << (k == control::optiona ? QStringLiteral("ABCD") : controlname(k));
     s << (on.isEmpty() ? QStringLiteral("-") : on.join(QLatin1Char(' ')));
@@ -136,9 +138,9 @@ QString shown(const answercycle &c)
         s << QStringLiteral("hint line");
     if (c.line() == answercycle::hintline::answer)
         s << QStringLiteral("answer told");
-    s << QStringLiteral("focus ") +
-             (c.focusedentry() ? QStringLiteral("entry %1").arg(c.focusedentry())
-                               : controlname(c.focused()));
+    s << QStringLiteral("focus ") + (c.focusedentry()
+                                         ? QStringLiteral("entry %1").arg(c.focusedentry())
+                                         : controlname(c.focused()));
     return s.join(QStringLiteral("; "));
 }
 
