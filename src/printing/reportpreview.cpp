@@ -36,8 +36,10 @@ constexpr int pagegap = 18;
 // page at the zoom: about 5 MB at Fit Width on a small screen, four times
 // that on a large one, a few hundred KB at 25%, so that a count of pages
 // would be too many at one zoom and too few at another. The engine lays a
-// page out again in a few milliseconds.
-constexpr qint64 cachebytes = 20 * 1024 * 1024;
+// page out again in a few milliseconds, so the budget holds the page or two
+// either side of the view at Fit Width, not more: the program as a whole
+// stays within 90 MB through a list of the whole bank.
+constexpr qint64 cachebytes = 8 * 1024 * 1024;
 const QColor desk(0x5b, 0x64, 0x70);
 
 QString zoomname(int percent)
