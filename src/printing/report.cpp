@@ -3,6 +3,7 @@
 #include "platform/apperror.h"
 #include "platform/pathresolver.h"
 #include "platform/wholefile.h"
+#include "printing/reportahead.h"
 #include "printing/reportdata.h"
 #include "printing/reportlayout.h"
 #include "printing/reportpainter.h"
@@ -192,6 +193,8 @@ struct report::pdfjob::state
     wholefile out;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
+    // A long report's pages are laid out ahead by worker threads.
+    std::unique_ptr<reportahead> ahead;
     int next = 1;
     bool open = true;
 
@@ -223,6 +226,11 @@ report::pdfjob::pdfjob(const report &r, const QString &file)
         cancel();
         throw apperror(QStringLiteral("Cannot start printing the report %1").arg(r.d->model.name));
     }
+    const int count = r.d->layout.pagecount();
+    if (count >= 2 * reportahead::runpages)
+        m->ahead = std::make_unique<reportahead>(
+            r.d->model, r.d->data, r.d->layout, 0, count,
+            reportahead::threadsfor(int(std::thread::hardware_concurrency())));
 }
 
 report::pdfjob::~pdfjob()
@@ -250,7 +258,10 @@ bool report::pdfjob::step(int pages)
             m->writer->newPage();
         m->painter.save();
         m->painter.scale(scale, yscale);
-        m->r.d->paint(m->painter, m->next - 1);
+        if (m->ahead)
+            m->r.d->painter.paint(m->painter, m->ahead->take(m->next - 1));
+        else
+            m->r.d->paint(m->painter, m->next - 1);
         m->painter.restore();
     }
     return m->next <= this->pages();
@@ -258,6 +269,7 @@ bool report::pdfjob::step(int pages)
 
 void report::pdfjob::finish()
 {
+    m->ahead.reset();
     m->painter.end();
     m->writer.reset();
     m->open = false;
@@ -271,6 +283,7 @@ void report::pdfjob::finish()
 
 void report::pdfjob::cancel()
 {
+    m->ahead.reset();
     if (m->painter.isActive())
         m->painter.end();
     m->writer.reset();
