@@ -3,6 +3,7 @@
 #include "controls/mycommandbutton.h"
 #include "results/progresschart.h"
 #include "results/quizscore.h"
+#include "shell/formlauncher.h"
 #include "shell/globals.h"
 #include "shell/helpkey.h"
 
@@ -111,7 +112,7 @@ public:
             return {};
         switch (index.column()) {
         case 0:
-            return p.finishedat.toString(QStringLiteral("d MMM yyyy, HH:mm"));
+            return results::finishedtext(p.finishedat);
         case 1:
             return yeartext(p.years);
         case 2:
@@ -133,6 +134,12 @@ public:
 private:
     const QList<progress::pastresult> &mrows;
 };
+
+// A past quiz of the list reopened in a form of its own.
+void openpast(QWidget *list, const progress::pastresult &p)
+{
+    formlauncher::open(QStringLiteral("frmpastquiz"), {p.qid, p.quizdate, p.username}, list);
+}
 
 // The ground's palette: navy for the line, the red of the ball for points.
 const QColor navy(0x1b, 0x2a, 0x4a);
@@ -189,6 +196,10 @@ frmprogress::frmprogress(const QString &username, QWidget *parent) : myform(pare
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setDefault(true);
     connect(cmdClose, &QPushButton::clicked, this, &myform::release);
+    connect(grdPast, &QTableView::doubleClicked, this, [this](const QModelIndex &at) {
+        if (at.row() >= 0 && at.row() < mresults.size())
+            openpast(this, mresults.at(at.row()));
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -313,6 +324,13 @@ QWidget *frmprogress::makechart()
 
 void frmprogress::keyPressEvent(QKeyEvent *event)
 {
+    // Enter on a past quiz opens it, rather than the default Close.
+    const int row = grdPast->currentIndex().row();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        focusWidget() == grdPast && row >= 0 && row < mresults.size()) {
+        openpast(this, mresults.at(row));
+        return;
+    }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         release();
         return;
