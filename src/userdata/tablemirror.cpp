@@ -14,9 +14,15 @@
 #include <QLocale>
 #include <QSet>
 #include <QSqlError>
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
 #include <QSqlQuery>
 
 #include <cmath>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace tablemirror {
 
@@ -187,16 +193,6 @@ QString fieldlist(const table &t)
     return fields.join(QStringLiteral(", "));
 }
 
-QString cell(const column &c, const QVariant &value)
-{
-    if (c.kind == form::custom && c.write)
-        return c.write(value);
-    // Marks are stored as REAL: written as short as reads back the same.
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return value.toString();
-}
-
 // Tells two rows apart whatever their numbers: a restore hands the numbers
 // out again from 1.
 QString key(const table &t, const QVariantList &values)
@@ -244,6 +240,144 @@ QString nativename(const table &t)
     return QDir::toNativeSeparators(t.file);
 }
 
+// A mirror file as the program last wrote or read it. Each quiz end writes
+// both files again, and reading a file of years of answers back only to
+// learn what the program itself put there took longer than the quiz's last
+// question; so the identities its rows hold are remembered with its bytes'
+// digest. The file is read again whenever it is not exactly those bytes:
+// another program, an editor or a restore may have changed it, size and
+// time kept or not.
+struct ondisk
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = -1;
+    qint64 mtime = 0; // in nanoseconds
+    QByteArray digest;
+    QSet<QString> keys;
+};
+
+QMutex knownlock;
+QHash<QString, ondisk> &knownfiles()
+{
+    static QHash<QString, ondisk> files;
+    return files;
+}
+
+QByteArray digestof(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+bool identify(int handle, ondisk &file)
+{
+    struct stat st{};
+    if (::fstat(handle, &st) != 0)
+        return false;
+    file.device = st.st_dev;
+    file.inode = st.st_ino;
+    file.size = st.st_size;
+    file.mtime = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+bool sameidentity(const ondisk &a, const ondisk &b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtime == b.mtime;
+}
+
+void remember(const QString &path, ondisk file)
+{
+    const QMutexLocker lock(&knownlock);
+    knownfiles().insert(QFileInfo(path).absoluteFilePath(), std::move(file));
+}
+
+void forget(const QString &path)
+{
+    const QMutexLocker lock(&knownlock);
+    knownfiles().remove(QFileInfo(path).absoluteFilePath());
+}
+
+// The identities the file's rows hold when its bytes are those the program
+// last saw there, else nothing.
+std::optional<QSet<QString>> rememberedkeys(const QString &path, const ondisk &now,
+                                            const QByteArray &bytes)
+{
+    const QMutexLocker lock(&knownlock);
+    const auto it = knownfiles().constFind(QFileInfo(path).absoluteFilePath());
+    if (it == knownfiles().cend() || !sameidentity(*it, now) || bytes.size() != it->size ||
+        digestof(bytes) != it->digest)
+        return std::nullopt;
+    return it->keys;
+}
+
+// The identity a written row reads back with: the value each of its
+// identity columns takes when the file is parsed.
+QString writtenkey(const table &t, const QList<QByteArray> &cells)
+{
+    QStringList parts;
+    for (const int i : t.identity) {
+        const column &c = t.columns.at(i);
+        const QString text = QString::fromUtf8(cells.at(i)).trimmed();
+        if (c.kind == form::text || c.kind == form::stamp) {
+            parts << stored(text);
+            continue;
+        }
+        QVariant value;
+        readfield(c, text, value);
+        parts << value.toString();
+    }
+    return parts.join(QChar(0x1f));
+}
+
+// One field of the table as the file holds it, straight from SQLite.
+QByteArray rawcell(const column &c, sqlite3_stmt *st, int i)
+{
+    const int type = sqlite3_column_type(st, i);
+    if (c.kind == form::custom && c.write) {
+        QVariant value;
+        if (type == SQLITE_INTEGER)
+            value = qlonglong(sqlite3_column_int64(st, i));
+        else if (type == SQLITE_FLOAT)
+            value = sqlite3_column_double(st, i);
+        else if (type != SQLITE_NULL)
+            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                      sqlite3_column_bytes(st, i));
+        return c.write(value).toUtf8();
+    }
+    switch (type) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QByteArray::number(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+        // Marks are stored as REAL: written as short as reads back the same.
+        return QString::number(sqlite3_column_double(st, i), 'g', QLocale::FloatingPointShortest)
+            .toLatin1();
+    default: {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        return QByteArray(text, sqlite3_column_bytes(st, i));
+    }
+    }
+}
+
+// The bytes of one line of the file, as tsvfile::line writes it.
+void appendline(QByteArray &out, const QList<QByteArray> &cells)
+{
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            out += '\t';
+        const QByteArray &f = cells.at(i);
+        const bool plain = !f.startsWith('"') && !f.contains('\t') && !f.contains('\n') &&
+                           !f.contains('\r');
+        if (plain)
+            out += f;
+        else
+            out += tsvfile::line({QString::fromUtf8(f)}).chopped(1).toUtf8();
+    }
+    out += '\n';
+}
+
 } // namespace
 
 QStringList table::names() const
@@ -259,21 +393,26 @@ QString write(datasession &session, const table &t, bool dropping)
     const QFileInfo info(t.file);
     if (info.exists() && !info.isReadable())
         return QStringLiteral("%1 cannot be read, so it is kept as it is.").arg(nativename(t));
+    // The identities of the rows the file holds, which the table must hold
+    // too before the file is replaced.
+    std::optional<QSet<QString>> held;
     if (info.exists() && !dropping) {
         QFile in(t.file);
-        if (!in.open(QIODevice::ReadOnly))
+        ondisk now;
+        if (!in.open(QIODevice::ReadOnly) || !identify(in.handle(), now))
             return QStringLiteral("%1 cannot be read, so it is kept as it is.").arg(nativename(t));
-        const filelines file = parse(t, &in);
-        const tablerows rows = readtable(session, t);
-        int lacking = 0;
-        for (const QVariantList &values : file.rows)
-            if (!rows.known.contains(key(t, values)))
-                ++lacking;
-        if (lacking > 0)
-            return QStringLiteral("%1 is kept as it is: it holds %2 %3 that %4 lacks.")
-                .arg(nativename(t))
-                .arg(lacking)
-                .arg(t.rows, t.holder);
+        QByteArray bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return QStringLiteral("%1 cannot be read, so it is kept as it is.").arg(nativename(t));
+        held = rememberedkeys(t.file, now, bytes);
+        if (!held) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            const filelines file = parse(t, &buffer);
+            held.emplace();
+            for (const QVariantList &values : file.rows)
+                held->insert(key(t, values));
+        }
     }
     // A backup made before the table had all its columns may just have
     // come back.
@@ -281,19 +420,78 @@ QString write(datasession &session, const table &t, bool dropping)
         t.ensure(session);
     const QStringList columns = t.names();
     tsvfile::writer out(t.file);
-    bool ok = out.open() && out.add(columns);
-    if (ok)
-        session.eachrecord(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                               .arg(fieldlist(t), sqlname(t.name), t.order),
-                           {}, [&](const QSqlQuery &row) {
-                               QStringList cells;
-                               for (int i = 0; i < columns.size(); ++i)
-                                   cells << cell(t.columns.at(i), row.value(i));
-                               out.add(cells);
-                           });
-    if (ok && out.commit())
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    ondisk written;
+    QSet<QString> tablekeys;
+    bool ok = out.open();
+    QByteArray line = tsvfile::line(columns).toUtf8();
+    if (ok) {
+        digest.addData(line);
+        ok = out.addbytes(line);
+    }
+    QString failure;
+    if (ok) {
+        // Straight from a prepared statement: the rows of years of quizzes
+        // pass through here at every quiz end.
+        sqlite3 *handle = datasession::sqlitehandle(session.db());
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                   .arg(fieldlist(t), sqlname(t.name), t.order)
+                                   .toUtf8();
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &st, nullptr);
+        QList<QByteArray> cells(columns.size());
+        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int i = 0; i < columns.size(); ++i)
+                cells[i] = rawcell(t.columns.at(i), st, i);
+            QStringList parts;
+            for (const int i : t.identity)
+                parts << QString::fromUtf8(cells.at(i));
+            tablekeys.insert(parts.join(QChar(0x1f)));
+            written.keys.insert(writtenkey(t, cells));
+            line.clear();
+            appendline(line, cells);
+            digest.addData(line);
+            if (!out.addbytes(line)) {
+                ok = false;
+                break;
+            }
+            rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+            failure = QString::fromUtf8(sqlite3_errmsg(handle));
+            ok = false;
+        }
+        sqlite3_finalize(st);
+    }
+    if (ok && held) {
+        int lacking = 0;
+        for (const QString &k : std::as_const(*held))
+            if (!tablekeys.contains(k))
+                ++lacking;
+        if (lacking > 0) {
+            out.cancel();
+            return QStringLiteral("%1 is kept as it is: it holds %2 %3 that %4 lacks.")
+                .arg(nativename(t))
+                .arg(lacking)
+                .arg(t.rows, t.holder);
+        }
+    }
+    if (!ok)
+        out.cancel();
+    if (ok && out.commit()) {
+        QFile back(t.file);
+        if (back.open(QIODevice::ReadOnly) && identify(back.handle(), written)) {
+            written.digest = digest.result();
+            remember(t.file, std::move(written));
+        } else {
+            forget(t.file);
+        }
         return {};
-    return QStringLiteral("%1 cannot be written. %2").arg(nativename(t), out.cause());
+    }
+    forget(t.file);
+    return QStringLiteral("%1 cannot be written. %2")
+        .arg(nativename(t), failure.isEmpty() ? out.cause() : failure)
+        .trimmed();
 }
 
 report read(datasession &session, const table &t)
@@ -317,12 +515,27 @@ report read(datasession &session, const table &t)
     out.found = true;
     const QString filename = QFileInfo(t.file).fileName();
     QFile in(t.file);
-    if (!in.open(QIODevice::ReadOnly)) {
+    ondisk seen;
+    if (!in.open(QIODevice::ReadOnly) || !identify(in.handle(), seen)) {
         out.errors << QStringLiteral("%1: cannot be read").arg(filename);
         return out;
     }
-    const filelines file = parse(t, &in);
+    QByteArray bytes = in.readAll();
+    const bool whole = in.error() == QFileDevice::NoError && bytes.size() == seen.size;
     in.close();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    filelines file = parse(t, &buffer);
+    if (!whole)
+        file.errors << QStringLiteral("the file cannot be read to its end");
+    if (file.errors.isEmpty()) {
+        // What the next quiz end needs to know of the file, if it is still
+        // these bytes then.
+        seen.digest = digestof(bytes);
+        for (const QVariantList &values : std::as_const(file.rows))
+            seen.keys.insert(key(t, values));
+        remember(t.file, std::move(seen));
+    }
     out.errors = file.errors;
     int rows = 0;
     // Rows refused for want of room or access rather than for what they

@@ -19,6 +19,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace quizrecords;
 
 namespace {
@@ -117,6 +120,8 @@ private slots:
     void damaged_mirror_gives_back_its_good_lines_data();
     void damaged_mirror_gives_back_its_good_lines();
     void next_finished_quiz_writes_the_whole_record_again();
+    void mirror_changed_since_it_was_written_is_read_again_data();
+    void mirror_changed_since_it_was_written_is_read_again();
     void quit_cleanup_keeps_the_record_and_its_mirror();
 
 private:
@@ -430,6 +435,73 @@ void tst_progressmirror::next_finished_quiz_writes_the_whole_record_again()
     // file as it was is still beside it.
     QCOMPARE(mirrorids(), QList<qint64>({1, 3, 4}));
     QCOMPARE(bytesof(mfolder->file(QStringLiteral("MyProgress-kept-1.tsv"))), damaged);
+}
+
+// Between two quiz ends the file is changed behind the program's back, or
+// the table loses a row the file holds: what the program remembers of its
+// own last write must never let it replace the file.
+enum class behind { samesize, extraline, newfile, tablelost };
+Q_DECLARE_METATYPE(behind)
+
+void tst_progressmirror::mirror_changed_since_it_was_written_is_read_again_data()
+{
+    QTest::addColumn<behind>("change");
+    QTest::newRow("one letter, same size and time") << behind::samesize;
+    QTest::newRow("a line added") << behind::extraline;
+    QTest::newRow("replaced by another file") << behind::newfile;
+    QTest::newRow("the table lost a row") << behind::tablelost;
+}
+
+void tst_progressmirror::mirror_changed_since_it_was_written_is_read_again()
+{
+    QFETCH(behind, change);
+    const QString path = progress::mirrorfile();
+    const QDateTime when(QDate(2026, 12, 20), QTime(18, 30, 5));
+    QVERIFY(finish(1, {right}, QStringLiteral("Anil"), when));
+    QVERIFY(finish(2, {wrong}, QStringLiteral("Anil"), when.addDays(1)));
+    QCOMPARE(mirrorids(), QList<qint64>({1, 2}));
+    QByteArray file = bytesof(path);
+    struct stat before{};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    switch (change) {
+    case behind::samesize: {
+        // The first row now names another user: a row the table lacks, in
+        // a file of the same size, its time set back to the nanosecond.
+        const qsizetype at = file.indexOf("\tAnil\t");
+        QVERIFY(at > 0);
+        file[at + 3] = 'u';
+        writebytes(path, file);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        struct stat after{};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(after.st_ino, before.st_ino);
+        break;
+    }
+    case behind::extraline:
+        file += good(7);
+        writebytes(path, file);
+        break;
+    case behind::newfile:
+        file += good(7);
+        QVERIFY(QFile::remove(path));
+        writebytes(path, file);
+        break;
+    case behind::tablelost:
+        mfolder->exec(QStringLiteral("DELETE FROM pastresult WHERE resultid = 1"));
+        break;
+    }
+    QVERIFY(finish(3, {right}, QStringLiteral("Anil"), when.addDays(2)));
+    QCOMPARE(bytesof(path), file);
+    // Read back at the next start, the file gives its row back and is then
+    // written whole again.
+    if (change != behind::tablelost) {
+        datasession s;
+        QVERIFY(progress::readmirror(s).ok());
+        QCOMPARE(mirrorids().size(), 4);
+    }
 }
 
 void tst_progressmirror::quit_cleanup_keeps_the_record_and_its_mirror()
