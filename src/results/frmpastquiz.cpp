@@ -34,8 +34,8 @@ QString frmpastquiz::noanswerstext()
                           "on keep every answer.");
 }
 
-frmpastquiz::frmpastquiz(const progress::pastresult &past, QWidget *caller)
-    : myform(caller), mpast(past), mcaller(caller)
+frmpastquiz::frmpastquiz(const progress::pastresult &past, QWidget *caller, bool own)
+    : myform(caller), mpast(past), mcaller(caller), mown(own)
 {
     setObjectName(QStringLiteral("frmpastquiz"));
     setModal(true);
@@ -48,9 +48,12 @@ frmpastquiz::frmpastquiz(const progress::pastresult &past, QWidget *caller)
     const bool any = !manswers.isEmpty();
 
     lblInstruction = new QLabel(
-        QStringLiteral("%1. Your answers as you gave them; the quiz cannot be changed, but you "
-                       "can print it or take it again.")
-            .arg(results::criteriatext(past.years, past.keywords)),
+        own ? QStringLiteral("%1. Your answers as you gave them; the quiz cannot be changed, but "
+                             "you can print it or take it again.")
+                  .arg(results::criteriatext(past.years, past.keywords))
+            : QStringLiteral("%1. The answers of %2 as given; the quiz cannot be changed, but "
+                             "you can print it.")
+                  .arg(results::criteriatext(past.years, past.keywords), past.username.trimmed()),
         this);
     lblInstruction->setObjectName(QStringLiteral("lblInstruction"));
     lblInstruction->setWordWrap(true);
@@ -79,7 +82,7 @@ frmpastquiz::frmpastquiz(const progress::pastresult &past, QWidget *caller)
     for (mycommandbutton *b : {cmdAgain, cmdPrint, cmdHelp})
         b->setAutoDefault(false);
     // Without its answers there is nothing to print or to ask again.
-    cmdAgain->setEnabled(any);
+    cmdAgain->setEnabled(any && own);
     cmdPrint->setEnabled(any);
 
     auto *buttons = new QHBoxLayout;
@@ -181,6 +184,8 @@ void frmpastquiz::onselectiontest(int entry)
 
 void frmpastquiz::takeagain()
 {
+    if (!mown)
+        return;
     QList<qint64> ids;
     for (const answerhistory::answer &a : std::as_const(manswers))
         ids << a.vocabid;
@@ -213,10 +218,11 @@ QWidget *openfrmpastquiz(const QVariantList &args, QWidget *caller)
     const qint64 qid = args.value(0).toLongLong();
     const QString quizdate = args.value(1).toString();
     const QString username = args.value(2).toString();
+    const bool own = args.value(3, true).toBool();
     datasession session;
     for (const progress::pastresult &p : progress::pastresultsof(session, username))
         if (p.qid == qid && p.quizdate == quizdate) {
-            auto *form = new frmpastquiz(p, caller);
+            auto *form = new frmpastquiz(p, caller, own);
             form->show();
             return form;
         }

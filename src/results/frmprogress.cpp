@@ -135,10 +135,12 @@ private:
     const QList<progress::pastresult> &mrows;
 };
 
-// A past quiz of the list reopened in a form of its own.
-void openpast(QWidget *list, const progress::pastresult &p)
+// A past quiz of the list reopened in a form of its own; read only when the
+// record is another user's.
+void openpast(QWidget *list, const progress::pastresult &p, bool own)
 {
-    formlauncher::open(QStringLiteral("frmpastquiz"), {p.qid, p.quizdate, p.username}, list);
+    formlauncher::open(QStringLiteral("frmpastquiz"), {p.qid, p.quizdate, p.username, own},
+                       list);
 }
 
 // The ground's palette: navy for the line, the red of the ball for points.
@@ -198,7 +200,7 @@ frmprogress::frmprogress(const QString &username, QWidget *parent) : myform(pare
     connect(cmdClose, &QPushButton::clicked, this, &myform::release);
     connect(grdPast, &QTableView::doubleClicked, this, [this](const QModelIndex &at) {
         if (at.row() >= 0 && at.row() < mresults.size())
-            openpast(this, mresults.at(at.row()));
+            openpast(this, mresults.at(at.row()), mownrecord);
     });
 
     auto *layout = new QVBoxLayout(this);
@@ -328,7 +330,7 @@ void frmprogress::keyPressEvent(QKeyEvent *event)
     const int row = grdPast->currentIndex().row();
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         focusWidget() == grdPast && row >= 0 && row < mresults.size()) {
-        openpast(this, mresults.at(row));
+        openpast(this, mresults.at(row), mownrecord);
         return;
     }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
