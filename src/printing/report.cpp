@@ -164,12 +164,21 @@ void report::render(QPagedPaintDevice &device, int first, int last) const
     if (!painter.begin(&device))
         throw apperror(QStringLiteral("Cannot start printing the report %1").arg(d->model.name));
     const double scale = device.logicalDpiX() / dpi;
+    // Many pages are laid out ahead by worker threads, as for a PDF.
+    std::unique_ptr<reportahead> ahead;
+    if (last - first + 1 >= 2 * reportahead::runpages)
+        ahead = std::make_unique<reportahead>(
+            d->model, d->data, d->layout, first - 1, last,
+            reportahead::threadsfor(int(std::thread::hardware_concurrency())));
     for (int i = first; i <= last; ++i) {
         if (i > first)
             device.newPage();
         painter.save();
         painter.scale(scale, device.logicalDpiY() / dpi);
-        d->paint(painter, i - 1);
+        if (ahead)
+            d->painter.paint(painter, ahead->take(i - 1));
+        else
+            d->paint(painter, i - 1);
         painter.restore();
     }
     if (!painter.end())

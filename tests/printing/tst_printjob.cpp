@@ -860,6 +860,16 @@ void tst_printjob::a_long_report_shows_its_first_pages_while_the_rest_are_counte
     QCOMPARE(text.size(), all);
     QVERIFY(pdftext::flat(text.first()).contains(QStringLiteral("Page 1 of %1").arg(all)));
     QVERIFY(pdftext::flat(text.last()).contains(QStringLiteral("Item number 3000")));
+    // A range of many pages printed comes out as previewed, in order.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(mfolder->file(QStringLiteral("range.pdf")));
+    preview->printto(printer, 10, 45);
+    const QStringList range = pdftext::pages(mfolder->file(QStringLiteral("range.pdf")));
+    QCOMPARE(range.size(), 36);
+    for (int i = 0; i < range.size(); ++i)
+        QVERIFY2(pdftext::flat(range.at(i)).contains(QStringLiteral("Page %1 of %2").arg(i + 10).arg(all)),
+                 qPrintable(range.at(i).left(200)));
     preview->close();
 }
 
