@@ -153,8 +153,7 @@ void frmpastquiz::onselectiontest(int entry)
     case 3: {
         const bool withanswers = entry == 3;
         results::previewquizcards(
-            startjob(),
-            [&] { return results::pastrvocabrows(manswers, mcurresult, withanswers); },
+            startjob(), [&] { return results::pastrvocabrows(manswers, mcurresult, withanswers); },
             withanswers);
         return;
     }
@@ -174,8 +173,8 @@ void frmpastquiz::onselectiontest(int entry)
             });
         return;
     case 8:
-        results::previewquestionlist(startjob(),
-                                     [&] { return results::pastwordlistrows(manswers, mcurresult); });
+        results::previewquestionlist(
+            startjob(), [&] { return results::pastwordlistrows(manswers, mcurresult); });
         return;
     default:
         helpkey::instance().bind(helptopic);

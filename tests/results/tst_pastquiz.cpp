@@ -192,10 +192,9 @@ void tst_pastquiz::reopened_quiz_shows_its_summary_as_it_was_with_the_options_as
     const QList<answerhistory::answer> &answers = past->answers();
     QCOMPARE(answers.size(), 3);
     const answerhistory::answer &q201 = answers.at(1);
-    QCOMPARE(q201.options, QStringList({QStringLiteral("Q201 option D"),
-                                        QStringLiteral("Q201 option A"),
-                                        QStringLiteral("Q201 option B"),
-                                        QStringLiteral("Q201 option C")}));
+    QCOMPARE(q201.options,
+             QStringList({QStringLiteral("Q201 option D"), QStringLiteral("Q201 option A"),
+                          QStringLiteral("Q201 option B"), QStringLiteral("Q201 option C")}));
     QCOMPARE(q201.givenopt, QStringLiteral("C"));
     const QString rightbank =
         QString(QChar(u'A' + mfolder
