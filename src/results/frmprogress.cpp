@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <functional>
+
 #include <algorithm>
 
 namespace {
@@ -141,6 +143,35 @@ void openpast(QWidget *list, const progress::pastresult &p)
     formlauncher::open(QStringLiteral("frmpastquiz"), {p.qid, p.quizdate, p.username}, list);
 }
 
+// Enter on the list runs `open` on its current row and goes no further: passed
+// on, it would reach the form's default Close.
+class enteropens : public QObject
+{
+public:
+    enteropens(QObject *parent, std::function<void(int)> open)
+        : QObject(parent), mopen(std::move(open))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            auto *view = qobject_cast<QAbstractItemView *>(watched);
+            if (view && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                view->currentIndex().isValid()) {
+                mopen(view->currentIndex().row());
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int)> mopen;
+};
+
 // The ground's palette: navy for the line, the red of the ball for points.
 const QColor navy(0x1b, 0x2a, 0x4a);
 const QColor ball(0xb2, 0x22, 0x22);
@@ -196,10 +227,13 @@ frmprogress::frmprogress(const QString &username, QWidget *parent) : myform(pare
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setDefault(true);
     connect(cmdClose, &QPushButton::clicked, this, &myform::release);
-    connect(grdPast, &QTableView::doubleClicked, this, [this](const QModelIndex &at) {
-        if (at.row() >= 0 && at.row() < mresults.size())
-            openpast(this, mresults.at(at.row()));
-    });
+    const auto openrow = [this](int row) {
+        if (row >= 0 && row < mresults.size())
+            openpast(this, mresults.at(row));
+    };
+    connect(grdPast, &QTableView::doubleClicked, this,
+            [openrow](const QModelIndex &at) { openrow(at.row()); });
+    grdPast->installEventFilter(new enteropens(grdPast, openrow));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -324,13 +358,7 @@ QWidget *frmprogress::makechart()
 
 void frmprogress::keyPressEvent(QKeyEvent *event)
 {
-    // Enter on a past quiz opens it, rather than the default Close.
-    const int row = grdPast->currentIndex().row();
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        focusWidget() == grdPast && row >= 0 && row < mresults.size()) {
-        openpast(this, mresults.at(row));
-        return;
-    }
+
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         release();
         return;
