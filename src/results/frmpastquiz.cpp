@@ -47,14 +47,18 @@ frmpastquiz::frmpastquiz(const progress::pastresult &past, QWidget *caller, bool
     mcurresult = results::pastcursor(manswers);
     const bool any = !manswers.isEmpty();
 
-    lblInstruction = new QLabel(
-        own ? QStringLiteral("%1. Your answers as you gave them; the quiz cannot be changed, but "
-                             "you can print it or take it again.")
-                  .arg(results::criteriatext(past.years, past.keywords))
-            : QStringLiteral("%1. The answers of %2 as given; the quiz cannot be changed, but "
-                             "you can print it.")
-                  .arg(results::criteriatext(past.years, past.keywords), past.username.trimmed()),
-        this);
+    // Without its answers the quiz can be neither printed nor taken again;
+    // another user's can be printed only.
+    const QString criteria = results::criteriatext(past.years, past.keywords) + QLatin1Char('.');
+    QString instruction = criteria;
+    if (any && own)
+        instruction += QStringLiteral(" Your answers as you gave them; the quiz cannot be "
+                                      "changed, but you can print it or take it again.");
+    else if (any)
+        instruction += QStringLiteral(" The answers of %1 as given; the quiz cannot be changed, "
+                                      "but you can print it.")
+                           .arg(past.username.trimmed());
+    lblInstruction = new QLabel(instruction, this);
     lblInstruction->setObjectName(QStringLiteral("lblInstruction"));
     lblInstruction->setWordWrap(true);
     lblNoAnswers = new QLabel(noanswerstext(), this);

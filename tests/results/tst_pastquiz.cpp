@@ -378,6 +378,9 @@ void tst_pastquiz::quiz_recorded_before_the_history_says_so()
     auto *none = past->findChild<QLabel *>(QStringLiteral("lblNoAnswers"));
     QVERIFY(none->isVisible());
     QCOMPARE(none->text(), frmpastquiz::noanswerstext());
+    // Nothing promises what the form cannot do.
+    QCOMPARE(past->findChild<QLabel *>(QStringLiteral("lblInstruction"))->text(),
+             QStringLiteral("Every World Cup."));
     QVERIFY(!past->findChild<mygrid *>(QStringLiteral("grdResult"))->isVisible());
     QVERIFY(past->findChild<QLabel *>(QStringLiteral("lblScore"))
                 ->text()
