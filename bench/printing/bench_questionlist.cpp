@@ -1,13 +1,15 @@
 // The question list "All" of the Print menu over banks of 1,000, 10,000 and
 // 100,000 questions (or the sizes asked for): the work table, the counting
-// run that gives the page count, the first page as the preview draws it, and
-// the whole PDF, with the pages per second of the PDF.
+// run that gives the page count, the first page as the preview draws it (the
+// preview opens on the first pages the print frame lays out and counts the
+// rest afterwards), and the whole PDF, with the pages per second of the PDF.
 //
 //   bench_questionlist [--sizes 1000,10000,100000] [--runs 5]
 #include "benchbank.h"
 #include "measure.h"
 
 #include "database/datasession.h"
+#include "printing/printjob.h"
 #include "printing/questionlist.h"
 #include "printing/report.h"
 #include "printing/worktable.h"
@@ -20,11 +22,17 @@
 
 namespace {
 
-printing::report counted(int &pages)
+printing::report loaded()
 {
     printing::report r = printing::report::load(QStringLiteral("Ratributes"));
     r.readrows(QStringLiteral("wordlist"));
     r.setvariable(QStringLiteral("caption"), QStringLiteral("Question List"));
+    return r;
+}
+
+printing::report counted(int &pages)
+{
+    printing::report r = loaded();
     pages = r.paginate();
     return r;
 }
@@ -49,8 +57,9 @@ void benchsize(int questions, int runs)
     measure::row(QStringLiteral("page count [%1 pages]").arg(pages), questions, count);
     const double first = measure::medianms(runs, [&] {
         questionlist::buildwordlist(s, questionlist::arrangement::alphabet);
-        int n = 0;
-        const printing::report r = counted(n);
+        printing::report r = loaded();
+        r.startlayout();
+        r.layoutmore(printing::printjob::pagesbeforepreview);
         // The preview's first page, at screen resolution.
         const QSizeF paper = r.pagesize() * (96.0 / printing::report::dpi);
         QImage page(paper.toSize(), QImage::Format_ARGB32_Premultiplied);

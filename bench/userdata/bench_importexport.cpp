@@ -25,11 +25,6 @@
 
 namespace {
 
-QString verdict(bool met)
-{
-    return met ? QStringLiteral("met") : QStringLiteral("MISSED");
-}
-
 const QStringList years = {QStringLiteral("1975"), QStringLiteral("1983"), QStringLiteral("1992"),
                            QStringLiteral("1999"), QStringLiteral("2003"), QString()};
 const QStringList categories = {QStringLiteral("General"), QStringLiteral("Batting"),
@@ -176,41 +171,35 @@ int main(int argc, char **argv)
     const figure small = runs(shipped, n, {import, QFile::encodeName(thousand)});
     measure::row(QStringLiteral("import 1,000 into the shipped bank"), 582, small.ms);
     const figure intolarge = runs(large, n, {import, QFile::encodeName(thousand)});
-    measure::row(QStringLiteral("import 1,000 into a large bank"), 100000, intolarge.ms,
-                 QStringLiteral("goal at most %1 ms (2x the shipped bank): %2")
-                     .arg(2 * small.ms, 0, 'f', 0)
-                     .arg(verdict(intolarge.ms <= 2 * small.ms)));
+    measure::atmost(QStringLiteral("import 1,000 into a large bank"), 100000, intolarge.ms,
+                    2 * small.ms,
+                    QStringLiteral("at most %1 ms (2x the shipped bank)").arg(2 * small.ms, 0, 'f', 0));
     const figure big = runs(shipped, n, {import, QFile::encodeName(hundredk)});
-    measure::row(QStringLiteral("import 100,000 into the shipped bank"), 582, big.ms,
-                 QStringLiteral("goal at most 10000 ms: %1").arg(verdict(big.ms <= 10000)));
+    measure::atmost(QStringLiteral("import 100,000 into the shipped bank"), 582, big.ms, 10000,
+                    QStringLiteral("at most 10,000 ms"));
     const figure exportshipped = runs(shipped, n, {"--export", "out.tsv"});
     measure::row(QStringLiteral("export the shipped bank"), 582, exportshipped.ms);
     const figure exportlarge = runs(large, n, {"--export", "out.tsv"});
-    measure::row(QStringLiteral("export a large bank"), 100000, exportlarge.ms,
-                 QStringLiteral("goal at most 1200 ms: %1")
-                     .arg(verdict(exportlarge.ms <= 1200)));
+    measure::atmost(QStringLiteral("export a large bank"), 100000, exportlarge.ms, 1200,
+                    QStringLiteral("at most 1,200 ms"));
 
     measure::header("peak resident memory of the same runs");
     memoryrow(QStringLiteral("import 1,000 into the shipped bank"), 582, small.peakmb, {});
     memoryrow(QStringLiteral("import 1,000 into a large bank"), 100000, intolarge.peakmb, {});
     // Flat: what a hundred times the lines costs beyond a thousand is small.
-    memoryrow(QStringLiteral("import 100,000 into the shipped bank"), 582, big.peakmb,
-              QStringLiteral("goal flat, at most %1 MB: %2")
-                  .arg(small.peakmb + 30, 0, 'f', 0)
-                  .arg(verdict(big.peakmb <= small.peakmb + 30)));
+    measure::memoryatmost(QStringLiteral("import 100,000 into the shipped bank"), 582, big.peakmb,
+                          small.peakmb + 30);
     memoryrow(QStringLiteral("export the shipped bank"), 582, exportshipped.peakmb, {});
-    memoryrow(QStringLiteral("export a large bank"), 100000, exportlarge.peakmb,
-              QStringLiteral("goal flat, at most %1 MB: %2")
-                  .arg(exportshipped.peakmb + 30, 0, 'f', 0)
-                  .arg(verdict(exportlarge.peakmb <= exportshipped.peakmb + 30)));
+    measure::memoryatmost(QStringLiteral("export a large bank"), 100000, exportlarge.peakmb,
+                          exportshipped.peakmb + 30);
 
     if (million) {
         const QString file = files.filePath(QStringLiteral("1000000.tsv"));
         makefile(file, 1000000);
         const figure m = runs(shipped, 1, {import, QFile::encodeName(file)});
         measure::row(QStringLiteral("import 1,000,000 into the shipped bank"), 582, m.ms);
-        memoryrow(QStringLiteral("import 1,000,000 into the shipped bank"), 582, m.peakmb,
-                  QStringLiteral("goal under 200 MB: %1").arg(verdict(m.peakmb < 200)));
+        measure::memoryatmost(QStringLiteral("import 1,000,000 into the shipped bank"), 582,
+                              m.peakmb, 200);
     }
-    return 0;
+    return measure::verdict();
 }

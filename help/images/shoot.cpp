@@ -5,7 +5,8 @@
 // control from the sign-in to the results summary, a printout and the
 // backups. Each window's picture comes back over the control; the caption
 // strip a desktop would draw is added here. Run through make.sh, which
-// builds it and writes the pictures beside this file.
+// builds it and writes the pictures beside this file; HELPSHOTS_TRACE=1
+// prints every request with the start of its answer.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <cstdio>
 #include <stdexcept>
@@ -106,6 +108,8 @@ public:
             if (msocket.bytesAvailable() || msocket.waitForReadyRead(100))
                 line += msocket.readAll();
         }
+        if (qEnvironmentVariableIsSet("HELPSHOTS_TRACE"))
+            std::fprintf(stderr, "> %s\n< %s\n", qPrintable(request), line.left(80).constData());
         return line.chopped(1);
     }
 
@@ -233,15 +237,11 @@ QImage screen(program &run)
     return out;
 }
 
-// The letter (0 to 3) under which the quiz shows the right answer of the
-// question on show, read from the bank.
-int rightletter(program &run)
+// One value that the program has stored, read from its database as it
+// stands; an empty value when the query finds nothing.
+QVariant stored(program &run, const QString &sql, const QVariantList &values = {})
 {
-    const QString question = run.label(QStringLiteral("lblword")).trimmed();
-    QStringList shown;
-    for (const char *letter : {"A", "B", "C", "D"})
-        shown << run.label(QStringLiteral("btn%1Option").arg(QLatin1String(letter))).trimmed();
-    QString right;
+    QVariant out;
     {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bank"));
@@ -250,14 +250,32 @@ int rightletter(program &run)
         if (!db.open())
             fail(QStringLiteral("the bank cannot be read"));
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT CASE WHEN aiscorrect THEN optiona WHEN biscorrect THEN "
-                                 "optionb WHEN ciscorrect THEN optionc ELSE optiond END FROM "
-                                 "vocabbnk WHERE trim(vocabulary) = ?"));
-        q.addBindValue(question);
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
         if (q.exec() && q.next())
-            right = q.value(0).toString().trimmed();
+            out = q.value(0);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bank"));
+    return out;
+}
+
+// The letter (0 to 3) under which the quiz shows the right answer of the
+// question on show, read from the bank.
+int rightletter(program &run)
+{
+    const QString question = run.label(QStringLiteral("lblword")).trimmed();
+    QStringList shown;
+    for (const char *letter : {"A", "B", "C", "D"})
+        shown << run.label(QStringLiteral("btn%1Option").arg(QLatin1String(letter))).trimmed();
+    const QString right =
+        stored(run,
+               QStringLiteral("SELECT CASE WHEN aiscorrect THEN optiona WHEN biscorrect THEN "
+                              "optionb WHEN ciscorrect THEN optionc ELSE optiond END FROM "
+                              "vocabbnk WHERE trim(vocabulary) = ?"),
+               {question})
+            .toString()
+            .trimmed();
     const int at = int(shown.indexOf(right));
     if (right.isEmpty() || at < 0)
         fail(QStringLiteral("the right answer of \"%1\" is not among %2")
@@ -265,9 +283,18 @@ int rightletter(program &run)
     return at;
 }
 
-QString letterbutton(int letter)
+// Answers the question on show under `letter` (0 to 3). A click that meets
+// the short guard after a question was dealt is not taken, as the user's
+// would not be, so it is given again until the answer is stored.
+void answer(program &run, int letter)
 {
-    return QStringLiteral("btn") + QChar(QLatin1Char('A').unicode() + letter);
+    const QString answered = QStringLiteral("SELECT count(*) FROM testdetails WHERE attempted = 1");
+    const int before = stored(run, answered).toInt();
+    const QString button = QStringLiteral("btn") + QChar(QLatin1Char('A').unicode() + letter);
+    run.until(QStringLiteral("the answer %1 to be stored").arg(button), [&] {
+        run.must(QStringLiteral("click ") + button);
+        return stored(run, answered).toInt() > before;
+    });
 }
 
 // Three questions of the user's own, each imported from the command line and
@@ -373,21 +400,24 @@ void walk(program &run)
     // The quiz: a question, a wrong answer, the options panel.
     const QString quiz = QStringLiteral("frmoptions");
     save(run.picture(quiz).picture, QStringLiteral("quiz.png"), 520);
-    run.must(QStringLiteral("click ") + letterbutton((rightletter(run) + 1) % 4));
+    answer(run, (rightletter(run) + 1) % 4);
     save(run.picture(quiz).picture, QStringLiteral("quizwrong.png"), 520);
     const QString first = run.label(QStringLiteral("lblword"));
     run.must(QStringLiteral("click btnNext"));
     run.until(QStringLiteral("the second question"),
               [&] { return run.label(QStringLiteral("lblword")) != first; });
     const QString second = run.label(QStringLiteral("lblword"));
-    run.must(QStringLiteral("click ") + letterbutton(rightletter(run)));
+    answer(run, rightletter(run));
     // After a right answer the quiz goes on by itself.
     run.until(QStringLiteral("the third question"),
               [&] { return run.label(QStringLiteral("lblword")) != second; });
     // The options panel opens from the dialog's own button, or from the
-    // picture button over it.
-    if (run.ask(QStringLiteral("click Myclosebutton1")) != "ok")
-        run.must(QStringLiteral("click btnOptions"));
+    // picture button over it, once the guard after the new question is over.
+    run.until(QStringLiteral("the options panel"), [&] {
+        if (run.ask(QStringLiteral("click Myclosebutton1")) != "ok")
+            run.must(QStringLiteral("click btnOptions"));
+        return run.ask(QStringLiteral("label cmdoptionSummary")).startsWith("ok");
+    });
     save(run.picture(quiz).picture, QStringLiteral("quizoptions.png"), 520);
 
     // The results summary, its help and a printout in its preview.

@@ -29,6 +29,8 @@ void frmwordlist::printlist()
         return;
     }
     connect(job, &printing::printjob::finished, this, [this] { release(); });
+    // A long list is counted while its first pages are on screen.
+    connect(job, &printing::printjob::counted, this, [](int pages) { rptnumpages = pages; });
     job->preview(
         {byyear ? QStringLiteral("Rwordlist") : QStringLiteral("Ratributes"),
          QStringLiteral("wordlist"),

@@ -133,6 +133,11 @@ void printjob::removewait()
 
 int printjob::count(const request &r)
 {
+    return prepare(r, false);
+}
+
+int printjob::prepare(const request &r, bool first)
+{
     mpages = 0;
     mreport.reset();
     // A preview that is shown even after a failure is counted even then.
@@ -157,7 +162,14 @@ int printjob::count(const request &r)
             built->setvariable(QStringLiteral("product"), gstrproduct);
             for (auto it = r.variables.cbegin(); it != r.variables.cend(); ++it)
                 built->setvariable(it.key(), it.value());
-            mpages = built->paginate();
+            if (first) {
+                // The preview opens on its first pages and counts the rest.
+                built->startlayout();
+                built->layoutmore(pagesbeforepreview);
+                mpages = built->pagecount();
+            } else {
+                mpages = built->paginate();
+            }
             mreport = std::move(built);
         },
         r.previewafterfailure);
@@ -170,7 +182,7 @@ void printjob::preview(const request &r, std::function<void()> then)
         return;
     const bool earlier = mfailed;
     if (!earlier || r.previewafterfailure)
-        count(r);
+        prepare(r, true);
     removewait();
     if ((mfailed && !r.previewafterfailure) || !mreport) {
         if (then)
@@ -186,6 +198,10 @@ void printjob::preview(const request &r, std::function<void()> then)
             mreport.reset();
             mwindow = window;
             connect(window, &reportpreview::failed, this, &printjob::fail);
+            connect(window, &reportpreview::counted, this, [this](int pages) {
+                mpages = pages;
+                emit counted(pages);
+            });
             connect(window, &reportpreview::closed, this, [this, then] {
                 mwindow = nullptr;
                 if (then)

@@ -74,10 +74,14 @@ public:
     // The counting run: loads the template over the work table and lays it
     // out without output; 0 after a failure.
     int count(const request &r);
-    // Counts, removes the wait message and opens the preview (unless a
+    // Lays out the first pages (up to pagesbeforepreview; the preview counts
+    // the rest), removes the wait message and opens the preview (unless a
     // failure came first). When the preview closes, `then` runs if given
     // (it may call preview() again), else end().
     void preview(const request &r, std::function<void()> then = {});
+    static constexpr int pagesbeforepreview = 20;
+    // The page count: of the pages laid out before the preview opened, and
+    // of all of them once counted() said so.
     int pagecount() const { return mpages; }
     reportpreview *window() const;
 
@@ -87,9 +91,15 @@ public:
 signals:
     // After end(): whether a failure was caught.
     void finished(bool failed);
+    // The preview has counted every page of a report too long to count
+    // before it opened.
+    void counted(int pages);
 
 private:
     void finish(bool quiet);
+    // Loads the report and lays out all of it, or with `first` only its
+    // first pages; 0 after a failure.
+    int prepare(const request &r, bool first);
     // step(), or with `afterfailure` a step that runs even when an earlier
     // one failed (a preview that is shown even then).
     bool attempt(const std::function<void()> &work, bool afterfailure);

@@ -3,6 +3,7 @@
 #include "platform/apperror.h"
 #include "platform/pathresolver.h"
 #include "platform/wholefile.h"
+#include "printing/reportahead.h"
 #include "printing/reportdata.h"
 #include "printing/reportlayout.h"
 #include "printing/reportpainter.h"
@@ -163,12 +164,21 @@ void report::render(QPagedPaintDevice &device, int first, int last) const
     if (!painter.begin(&device))
         throw apperror(QStringLiteral("Cannot start printing the report %1").arg(d->model.name));
     const double scale = device.logicalDpiX() / dpi;
+    // Many pages are laid out ahead by worker threads, as for a PDF.
+    std::unique_ptr<reportahead> ahead;
+    if (last - first + 1 >= 2 * reportahead::runpages)
+        ahead = std::make_unique<reportahead>(
+            d->model, d->data, d->layout, first - 1, last,
+            reportahead::threadsfor(int(std::thread::hardware_concurrency())));
     for (int i = first; i <= last; ++i) {
         if (i > first)
             device.newPage();
         painter.save();
         painter.scale(scale, device.logicalDpiY() / dpi);
-        d->paint(painter, i - 1);
+        if (ahead)
+            d->painter.paint(painter, ahead->take(i - 1));
+        else
+            d->paint(painter, i - 1);
         painter.restore();
     }
     if (!painter.end())
@@ -192,6 +202,8 @@ struct report::pdfjob::state
     wholefile out;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
+    // A long report's pages are laid out ahead by worker threads.
+    std::unique_ptr<reportahead> ahead;
     int next = 1;
     bool open = true;
 
@@ -223,6 +235,11 @@ report::pdfjob::pdfjob(const report &r, const QString &file)
         cancel();
         throw apperror(QStringLiteral("Cannot start printing the report %1").arg(r.d->model.name));
     }
+    const int count = r.d->layout.pagecount();
+    if (count >= 2 * reportahead::runpages)
+        m->ahead = std::make_unique<reportahead>(
+            r.d->model, r.d->data, r.d->layout, 0, count,
+            reportahead::threadsfor(int(std::thread::hardware_concurrency())));
 }
 
 report::pdfjob::~pdfjob()
@@ -250,7 +267,10 @@ bool report::pdfjob::step(int pages)
             m->writer->newPage();
         m->painter.save();
         m->painter.scale(scale, yscale);
-        m->r.d->paint(m->painter, m->next - 1);
+        if (m->ahead)
+            m->r.d->painter.paint(m->painter, m->ahead->take(m->next - 1));
+        else
+            m->r.d->paint(m->painter, m->next - 1);
         m->painter.restore();
     }
     return m->next <= this->pages();
@@ -258,6 +278,7 @@ bool report::pdfjob::step(int pages)
 
 void report::pdfjob::finish()
 {
+    m->ahead.reset();
     m->painter.end();
     m->writer.reset();
     m->open = false;
@@ -271,6 +292,7 @@ void report::pdfjob::finish()
 
 void report::pdfjob::cancel()
 {
+    m->ahead.reset();
     if (m->painter.isActive())
         m->painter.end();
     m->writer.reset();

@@ -145,7 +145,6 @@ placed bandlayout::layoutband(const band &b, const context &c, double width, dou
                     l.pos.ry() += dy;
             }
             h = qMax(h, textheight);
-            op.font = font;
             if (e.content.namespage()) {
                 op.pagedtext = &e;
                 op.pagedfor = c;

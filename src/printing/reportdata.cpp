@@ -22,6 +22,19 @@ void reportdata::readrows(const QString &table)
     auto reader = std::make_unique<worktable::blockreader>(table);
     mdata = {};
     mpaged = std::move(reader);
+    mtable = table;
+}
+
+std::unique_ptr<reportdata> reportdata::another() const
+{
+    auto copy = std::make_unique<reportdata>();
+    if (mpaged)
+        copy->readrows(mtable);
+    else
+        copy->mdata = mdata;
+    copy->mvariables = mvariables;
+    copy->mcurlyquotes = mcurlyquotes;
+    return copy;
 }
 
 void reportdata::setvariable(const QString &name, const QString &value)

@@ -45,6 +45,11 @@ public:
         return mvariables.value(name, fallback);
     }
 
+    // The same rows and values for another thread: rows read from the work
+    // table through a reader of its own (made in the calling thread), rows
+    // held whole copied. Bound as this one is.
+    std::unique_ptr<reportdata> another() const;
+
     // Ties the template's references to the columns of the rows: a field
     // of the work table wins over a named value of the same name.
     void bind(reporttemplate &t);
@@ -69,6 +74,7 @@ private:
     QString fieldtext(int column, const QString &n, const context &c) const;
 
     worktable::rows mdata;
+    QString mtable;
     std::unique_ptr<worktable::blockreader> mpaged;
     QHash<QString, QString> mvariables;
     bool mcurlyquotes = false;

@@ -144,7 +144,35 @@ std::vector<std::vector<int>> reportlayout::groupends() const
 // Page `index` as it is drawn: its rows laid out again from where the
 // counting run left its mark, the texts that name the page written for it,
 // then the page header and footer.
+reportlayout::reportlayout(const reportlayout &counted, const reporttemplate &t,
+                           const reportdata &d)
+    : mt(t), md(d), mbands(t, d), mbegun(counted.mbegun), mfinished(counted.mfinished),
+      mcount(counted.mcount), mmarks(counted.mmarks), mends(counted.mends),
+      mgeometry(counted.mgeometry)
+{
+}
+
 pagedescription reportlayout::describe(int index) const
+{
+    return finish(describepage(index), mt);
+}
+
+pagedescription reportlayout::finish(layoutpage &&page, const reporttemplate &fonts)
+{
+    pagedescription out;
+    out.ops.reserve(page.ops.size());
+    for (layoutop &op : page.ops) {
+        if (op.what == drawop::text) {
+            op.font = fonts.styles.at(op.style).font;
+            if (op.fontscale != 1.0)
+                op.font.setPixelSize(qRound(op.font.pixelSize() * op.fontscale));
+        }
+        out.ops.push_back(std::move(static_cast<drawop &>(op)));
+    }
+    return out;
+}
+
+layoutpage reportlayout::describepage(int index) const
 {
     layoutpage pg;
     const int count = mfinished ? mcount : 0;
@@ -191,11 +219,7 @@ pagedescription reportlayout::describe(int index) const
     placed foot = mbands.layoutband(mt.pagefooter, c, mgeometry.width);
     const double h = foot.height;
     bandlayout::moveinto(std::move(foot), pg, QPointF(mt.left, paper.height() - mt.bottom - h));
-    pagedescription out;
-    out.ops.reserve(pg.ops.size());
-    for (layoutop &op : pg.ops)
-        out.ops.push_back(std::move(static_cast<drawop &>(op)));
-    return out;
+    return pg;
 }
 
 const pagedescription &reportlayout::page(int index) const

@@ -47,6 +47,16 @@ public:
     // known a text that names it prints an ellipsis in its place.
     const pagedescription &page(int index) const;
 
+    // The same pages laid out over another copy of the template and the
+    // rows, from what this layout counted: for laying pages out in another
+    // thread, whose fonts and rows must be its own.
+    reportlayout(const reportlayout &counted, const reporttemplate &t, const reportdata &d);
+    // Page `index` as laid out, its texts in the fonts of this layout's
+    // template; finish() gives it the fonts of `fonts` (the template of the
+    // thread that draws it) and makes it a page description.
+    layoutpage describepage(int index) const;
+    static pagedescription finish(layoutpage &&page, const reporttemplate &fonts);
+
 private:
     // Where the flow of rows stands between two of them: all that laying the
     // rest of the report out again from there needs.

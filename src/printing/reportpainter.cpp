@@ -29,10 +29,16 @@ void reportpainter::paint(QPainter &p, const pagedescription &page) const
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // A font is set only when it changes: setting one costs a PDF writer as
+    // much as a line of text, and most texts of a page share a few styles.
+    const QFont *font = nullptr;
     for (const drawop &op : page.ops) {
         switch (op.what) {
         case drawop::text:
-            p.setFont(op.font);
+            if (!font || !(*font == op.font)) {
+                p.setFont(op.font);
+                font = &op.font;
+            }
             p.setPen(op.color);
             for (const textline &l : op.lines)
                 p.drawText(l.pos, l.text);

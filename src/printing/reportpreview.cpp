@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace printing {
 
 namespace {
@@ -36,9 +38,26 @@ constexpr int pagegap = 18;
 // page at the zoom: about 5 MB at Fit Width on a small screen, four times
 // that on a large one, a few hundred KB at 25%, so that a count of pages
 // would be too many at one zoom and too few at another. The engine lays a
-// page out again in a few milliseconds.
-constexpr qint64 cachebytes = 20 * 1024 * 1024;
+// page out again in a few milliseconds, so the budget holds the page or two
+// either side of the view at Fit Width, not more: the program as a whole
+// stays within 90 MB through a list of the whole bank.
+constexpr qint64 cachebytes = 8 * 1024 * 1024;
 const QColor desk(0x5b, 0x64, 0x70);
+
+// One turn of a long piece of work between events: `pages` of it when
+// asked for (tests), else as many pieces of `each` as fit in `ms`
+// milliseconds. Whether more remains.
+bool slice(int pages, int ms, int each, const std::function<bool(int)> &step)
+{
+    if (pages > 0)
+        return step(pages);
+    QElapsedTimer t;
+    t.start();
+    bool more = true;
+    while (more && t.elapsed() < ms)
+        more = step(each);
+    return more;
+}
 
 QString zoomname(int percent)
 {
@@ -63,13 +82,24 @@ public:
     void setscale(double s)
     {
         mscale = s;
-        mcache.clear();
-        morder.clear();
+        forget();
         const QSizeF paper = mowner->mreport.pagesize() * s;
         mpagesize = QSize(qCeil(paper.width()), qCeil(paper.height()));
+        setpages();
+    }
+    // As tall as the pages laid out so far.
+    void setpages()
+    {
         const int pages = qMax(1, mowner->pagecount());
         resize(qMax(mpagesize.width() + 2 * pagegap, parentWidget() ? parentWidget()->width() : 0),
                pages * (mpagesize.height() + pagegap) + pagegap);
+        update();
+    }
+    // Lets go of every page drawn (they named a page count not known then).
+    void forget()
+    {
+        mcache.clear();
+        morder.clear();
         update();
     }
     QSize pagepixels() const { return mpagesize; }
@@ -206,10 +236,9 @@ reportpreview::reportpreview(report &&r, const QString &caption, const QString &
     row->addWidget(pagelabel);
     mpage = new QSpinBox(bar);
     mpage->setObjectName(QStringLiteral("spnpage"));
-    mpage->setRange(1, qMax(1, pagecount()));
     mpage->setKeyboardTracking(false);
     row->addWidget(mpage);
-    mpages = new QLabel(QStringLiteral("of %1").arg(pagecount()), bar);
+    mpages = new QLabel(bar);
     mpages->setObjectName(QStringLiteral("lblpages"));
     row->addWidget(mpages);
     QToolButton *next = button(QStringLiteral("cmdnext"), QStringLiteral("\u203a"),
@@ -271,7 +300,7 @@ reportpreview::reportpreview(report &&r, const QString &caption, const QString &
     connect(first, &QToolButton::clicked, this, [this] { gotopage(1); });
     connect(prev, &QToolButton::clicked, this, [this] { gotopage(mcurrent - 1); });
     connect(next, &QToolButton::clicked, this, [this] { gotopage(mcurrent + 1); });
-    connect(last, &QToolButton::clicked, this, [this] { gotopage(pagecount()); });
+    connect(last, &QToolButton::clicked, this, [this] { gotopage(lastpage); });
     connect(mpage, &QSpinBox::valueChanged, this, [this](int v) {
         if (v != mcurrent)
             gotopage(v);
@@ -295,9 +324,18 @@ reportpreview::reportpreview(report &&r, const QString &caption, const QString &
     connect(mscroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &reportpreview::pagescrolled);
 
+    mlayouttimer = new QTimer(this);
+    mlayouttimer->setObjectName(QStringLiteral("tmrlayout"));
+    mlayouttimer->setSingleShot(true);
+    mlayouttimer->setInterval(0);
+    connect(mlayouttimer, &QTimer::timeout, this, [this] { layoutstep(); });
+
     place();
+    showcount();
     setzoom(fitwidth);
     updatecontrols();
+    if (counting())
+        mlayouttimer->start();
     // The keys of the preview (pages, zoom, Esc) work from the start.
     mscroll->setFocus();
 }
@@ -386,6 +424,7 @@ void reportpreview::setzoom(zoommode mode, double value)
 
 void reportpreview::gotopage(int number)
 {
+    mwanted = counting() && number > pagecount() ? number : 0;
     mcurrent = qBound(1, number, qMax(1, pagecount()));
     {
         // The scroll area moves the pages on the scroll bar's signal, so
@@ -421,11 +460,62 @@ void reportpreview::updatecontrols()
             b->setEnabled(mcurrent > 1);
     for (const char *name : {"cmdnext", "cmdlast"})
         if (auto *b = findChild<QToolButton *>(QLatin1String(name)))
-            b->setEnabled(mcurrent < pagecount());
-    // One PDF at a time, and no printing beside it.
+            b->setEnabled(mcurrent < pagecount() || counting());
+    // One PDF at a time, and no printing beside it; both wait for the count.
     for (const char *name : {"cmdprint", "cmdpdf"})
         if (auto *b = findChild<QToolButton *>(QLatin1String(name)))
-            b->setEnabled(!mpdf);
+            b->setEnabled(!mpdf && !counting());
+}
+
+void reportpreview::showcount()
+{
+    if (counting()) {
+        // A page number typed beyond the pages laid out waits for its page:
+        // one of a figure more than the pages so far, which keeps the box
+        // about as wide as it will be.
+        int most = 9;
+        while (most <= pagecount() && most < lastpage / 10)
+            most = most * 10 + 9;
+        mpage->setRange(1, most * 10 + 9);
+        mpages->setText(QStringLiteral("of \u2026"));
+        mpages->setToolTip(QStringLiteral("Counting the pages: %1 so far").arg(pagecount()));
+    } else {
+        mpage->setRange(1, qMax(1, pagecount()));
+        mpages->setText(QStringLiteral("of %1").arg(pagecount()));
+        mpages->setToolTip(QString());
+    }
+}
+
+bool reportpreview::layoutstep(int pages)
+{
+    if (!counting())
+        return false;
+    // A few hundredths of a second at a time: the window answers between.
+    bool more = true;
+    try {
+        more = slice(pages, 30, 4, [this](int n) { return mreport.layoutmore(n); });
+    } catch (const std::exception &e) {
+        // The pages laid out stay to be seen; the printout tells it failed.
+        mlayoutfailed = true;
+        more = false;
+        fail(QString::fromUtf8(e.what()));
+    }
+    mview->setpages();
+    if (!more) {
+        // The pages drawn so far said "of ..." where the count goes.
+        mview->forget();
+        showcount();
+        if (mreport.laidout())
+            emit counted(pagecount());
+    } else {
+        showcount();
+    }
+    if (mwanted > 0 && (mwanted <= pagecount() || !counting()))
+        gotopage(mwanted);
+    updatecontrols();
+    if (more)
+        mlayouttimer->start();
+    return more;
 }
 
 void reportpreview::fail(const QString &why)
@@ -436,6 +526,8 @@ void reportpreview::fail(const QString &why)
 
 void reportpreview::print()
 {
+    if (counting())
+        return;
     if (msettings == QLatin1String("NoPrint")) {
         // Without a word the file dialog would look like the wrong window.
         messagebox::information(noprintertext(), this);
@@ -464,8 +556,15 @@ void reportpreview::print()
     dialog->open();
 }
 
+void reportpreview::countall()
+{
+    while (layoutstep(1000))
+        ;
+}
+
 void reportpreview::printto(QPrinter &printer, int first, int last)
 {
+    countall();
     try {
         printer.setFullPage(true);
         mreport.render(printer, first, last);
@@ -476,6 +575,8 @@ void reportpreview::printto(QPrinter &printer, int first, int last)
 
 void reportpreview::askpdf()
 {
+    if (counting())
+        return;
     auto *dialog = new QFileDialog(this, QStringLiteral("Export to PDF"));
     dialog->setObjectName(QStringLiteral("pdfdialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -496,6 +597,7 @@ bool reportpreview::exportpdf(const QString &file)
     // The user chose the file just now, so a failure to write it is told
     // at once, naming it; the printout itself did not fail.
     const bool existed = QFileInfo::exists(file);
+    countall();
     try {
         mreport.writepdf(file);
         return true;
@@ -513,7 +615,7 @@ bool reportpreview::exportpdf(const QString &file)
 
 void reportpreview::startpdf(const QString &file)
 {
-    if (mpdf)
+    if (mpdf || counting())
         return;
     if (pagecount() <= pdfatonce) {
         exportpdf(file);
@@ -555,15 +657,9 @@ bool reportpreview::pdfstep(int pages)
     if (!mpdf)
         return false;
     // A tenth of a second of pages at a time: the window answers between.
-    QElapsedTimer t;
-    t.start();
     bool more = true;
     try {
-        if (pages > 0)
-            more = mpdf->step(pages);
-        else
-            while (more && t.elapsed() < 100)
-                more = mpdf->step(1);
+        more = slice(pages, 100, 1, [this](int n) { return mpdf->step(n); });
         if (mpdfprogress)
             mpdfprogress->setValue(mpdf->written());
         if (more) {
@@ -624,7 +720,7 @@ void reportpreview::keyPressEvent(QKeyEvent *event)
         gotopage(1);
         return;
     case Qt::Key_End:
-        gotopage(pagecount());
+        gotopage(lastpage);
         return;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -645,8 +741,10 @@ void reportpreview::keyPressEvent(QKeyEvent *event)
 
 void reportpreview::closeEvent(QCloseEvent *event)
 {
-    // A PDF still being written when the preview goes is dropped whole.
+    // A PDF still being written when the preview goes is dropped whole, and
+    // the pages still being counted are not counted on.
     cancelpdf();
+    mlayouttimer->stop();
     QWidget::closeEvent(event);
     if (!mclosed) {
         mclosed = true;

@@ -26,6 +26,12 @@ class pageview;
 // shows the caption, the pages (drawn as they scroll into view, so a long
 // report opens at once), page navigation, zoom, Print and Export to PDF.
 //
+// A long report opens on its first pages while the rest are counted a
+// slice at a time between events ("Page 1 of ..." until the count is
+// known); a page asked for beyond those laid out is shown as soon as it is,
+// and Print and Export to PDF wait for the count. Closing the preview stops
+// the counting.
+//
 // With the "Rpt" settings Print opens the print dialog; with "NoPrint" (no
 // printer installed) Print writes a PDF file instead. A failure while a page
 // is drawn or printed is reported by failed() and the preview stays open;
@@ -44,9 +50,19 @@ public:
     QString caption() const { return mcaption; }
     QString settings() const { return msettings; }
 
+    // The page count, or while counting() the pages laid out so far.
     int pagecount() const { return mreport.pagecount(); }
     int currentpage() const { return mcurrent; }
+    // A page beyond those laid out is gone to once it is (the last page of
+    // all for lastpage).
     void gotopage(int number);
+    static constexpr int lastpage = 1 << 30;
+
+    bool counting() const { return !mreport.laidout() && !mlayoutfailed; }
+    // The counting timer's work: lays out pages for a few hundredths of a
+    // second (or `pages` of them), shows how far it got, and says whether
+    // more remain.
+    bool layoutstep(int pages = 0);
 
     // Zoom: a factor of the paper's real size, or one of the fits.
     enum zoommode { fitwidth, wholepage, factor };
@@ -61,11 +77,12 @@ public:
         return QStringLiteral("No printer is installed on this computer.\n"
                               "The printout is saved as a PDF file instead.");
     }
-    // Draws pages first..last (0: to the end) on `printer`.
+    // Draws pages first..last (0: to the end) on `printer`, once every page
+    // is counted.
     void printto(QPrinter &printer, int first = 1, int last = 0);
     // Export to PDF: a file dialog, then startpdf().
     void askpdf();
-    // Writes the PDF; a failure is told at once, naming the file, and leaves
+    // Writes the PDF (once every page is counted); a failure is told at once, naming the file, and leaves
     // the file that was there as it was.
     bool exportpdf(const QString &file);
     // Export to PDF as the user asks for it: a report of a few pages at
@@ -86,6 +103,8 @@ public:
 
 signals:
     void failed(const QString &why);
+    // Every page is laid out: the count is known.
+    void counted(int pages);
     void closed();
 
 protected:
@@ -97,6 +116,9 @@ private:
     friend class pageview;
     void fail(const QString &why);
     void updatecontrols();
+    void showcount();
+    // Counts the rest of the pages at once.
+    void countall();
     void pagescrolled();
     QToolButton *button(const QString &name, const QString &text, const QString &tip);
 
@@ -109,6 +131,10 @@ private:
     bool mfailed = false;
     bool mclosed = false;
     bool mjumping = false;
+    bool mlayoutfailed = false;
+    // The page asked for beyond those laid out, 0 for none.
+    int mwanted = 0;
+    QTimer *mlayouttimer = nullptr;
 
     QLabel *mcaptionlabel = nullptr;
     QSpinBox *mpage = nullptr;

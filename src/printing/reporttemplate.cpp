@@ -149,6 +149,17 @@ QList<band *> reporttemplate::bands()
     return all;
 }
 
+reporttemplate reporttemplate::detached() const
+{
+    reporttemplate copy = *this;
+    for (textstyle &st : copy.styles) {
+        const int size = st.font.pixelSize();
+        st.font.setPixelSize(size + 1);
+        st.font.setPixelSize(size);
+    }
+    return copy;
+}
+
 namespace reporttext {
 
 QString lower(const QString &s)

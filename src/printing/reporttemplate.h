@@ -153,6 +153,10 @@ struct reporttemplate
     double bodywidth() const { return papersize().width() - left - right; }
     // Every band of the template, groups' too, for a pass over all of them.
     QList<band *> bands();
+    // A copy whose fonts share nothing with this one's, for laying pages out
+    // in another thread: a font caches what it measured in itself, so two
+    // threads must not use one font, nor copies of it.
+    reporttemplate detached() const;
 };
 
 // The texts of a report as they go on paper.

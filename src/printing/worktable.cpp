@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <atomic>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -20,7 +21,8 @@ namespace {
 
 QString nextconnection(const QString &table)
 {
-    static int counter = 0;
+    // Readers are opened from the threads that lay a long report out, too.
+    static std::atomic<int> counter{0};
     return QStringLiteral("worktable-%1-%2").arg(table).arg(++counter);
 }
 

@@ -276,6 +276,58 @@ newquiz practicequiz(datasession &session, const QList<qint64> &vocabids, int tf
     return storequiz(session, quiz, filterid, std::move(copies), true);
 }
 
+QString pastgonetext()
+{
+    return QStringLiteral("The questions of this quiz are no longer in the question bank.");
+}
+
+newquiz repeatpast(datasession &session, const progress::pastresult &past,
+                   const QList<qint64> &vocabids)
+{
+    // A question deleted since (an own question) cannot be asked again.
+    QList<QVariantMap> copies;
+    for (const qint64 id : vocabids)
+        if (session.value(QStringLiteral("SELECT count(*) FROM vocabbnk WHERE vocabid = ?"), {id})
+                .toInt() > 0)
+            copies << QVariantMap{{QStringLiteral("vocabid"), id}, {QStringLiteral("istest"), 1}};
+    if (copies.isEmpty()) {
+        newquiz stopped;
+        stopped.stopmessage = pastgonetext();
+        return stopped;
+    }
+    // The quiz tables went at the quit, its criteria with them: the new
+    // criteria are what the record kept of them, in the multiple-choice
+    // format with its own time per question.
+    const selection::formatrecord format = selection::loadformat(session, 1);
+    const int timelimit = qBound(15, format.timeperque, 60);
+    const qint64 ageid =
+        past.years.isEmpty()
+            ? 1
+            : session
+                  .value(QStringLiteral("SELECT agegrpid FROM agegroup WHERE agegrpdesc = ?"),
+                         {past.years})
+                  .toLongLong();
+    const qint64 newfilter = session.appendblank(QStringLiteral("testfilter"));
+    const QDateTime when = wallclock::now();
+    session.bufferupdate(QStringLiteral("testfilter"),
+                         {{QStringLiteral("datetime"), when.toString(Qt::ISODate)},
+                          {QStringLiteral("descr"), QStringLiteral(" ")},
+                          {QStringLiteral("eachans"), format.eachans},
+                          {QStringLiteral("allans"), format.allans},
+                          {QStringLiteral("ageid"), ageid > 0 ? ageid : 1},
+                          {QStringLiteral("keywordtxt"), past.keywords},
+                          {QStringLiteral("tformatid"), format.tformatid},
+                          {QStringLiteral("testtype"), format.testtype},
+                          {QStringLiteral("tmperque"), timelimit},
+                          {QStringLiteral("istest"), true},
+                          {QStringLiteral("username"), past.username}},
+                         QStringLiteral("filterid = ?"), {newfilter});
+    const QVariantMap first{{QStringLiteral("descr"), selection::quizdescription(when)},
+                            {QStringLiteral("tformatid"), format.tformatid},
+                            {QStringLiteral("timelimit"), timelimit}};
+    return storequiz(session, first, newfilter, std::move(copies), false);
+}
+
 QVariantList silentcriteriaargs(qint64 filterid)
 {
     return {filterid, true, false, false, false, QStringLiteral("NO")};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "userdata/progress.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -55,6 +57,16 @@ newquiz repeatquiz(datasession &session, qint64 qid);
 // the same criteria. Stored like repeatquiz().
 newquiz retakewrong(datasession &session, qint64 filterid);
 
+// "Take this Quiz Again" on a past quiz, long after the quit emptied the
+// quiz tables: the questions `vocabids` that are still in the bank, in that
+// order, as a new quiz under new criteria made from what the record of
+// progress kept of the old (the World Cup and the keywords), in the
+// multiple-choice format with its time per question and no music. Stored
+// like repeatquiz(); the stop message pastgonetext() when no question is
+// left.
+QString pastgonetext();
+newquiz repeatpast(datasession &session, const progress::pastresult &past,
+                   const QList<qint64> &vocabids);
 // "Practise Weak Spots": a quiz of the questions `vocabids`, in a fresh
 // random order, under a criteria record of its own that names no year and no
 // keywords, in quiz format `tformatid` with its time per question. Stored

@@ -3,6 +3,7 @@
 #include "controls/mycommandbutton.h"
 #include "results/progresschart.h"
 #include "results/quizscore.h"
+#include "shell/formlauncher.h"
 #include "shell/globals.h"
 #include "shell/helpkey.h"
 
@@ -20,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
+#include <functional>
 
 #include <algorithm>
 
@@ -111,7 +114,7 @@ public:
             return {};
         switch (index.column()) {
         case 0:
-            return p.finishedat.toString(QStringLiteral("d MMM yyyy, HH:mm"));
+            return results::finishedtext(p.finishedat);
         case 1:
             return yeartext(p.years);
         case 2:
@@ -132,6 +135,41 @@ public:
 
 private:
     const QList<progress::pastresult> &mrows;
+};
+
+// A past quiz of the list reopened in a form of its own.
+void openpast(QWidget *list, const progress::pastresult &p)
+{
+    formlauncher::open(QStringLiteral("frmpastquiz"), {p.qid, p.quizdate, p.username}, list);
+}
+
+// Enter on the list runs `open` on its current row and goes no further: passed
+// on, it would reach the form's default Close.
+class enteropens : public QObject
+{
+public:
+    enteropens(QObject *parent, std::function<void(int)> open)
+        : QObject(parent), mopen(std::move(open))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            auto *view = qobject_cast<QAbstractItemView *>(watched);
+            if (view && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                view->currentIndex().isValid()) {
+                mopen(view->currentIndex().row());
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int)> mopen;
 };
 
 // The ground's palette: navy for the line, the red of the ball for points.
@@ -189,6 +227,13 @@ frmprogress::frmprogress(const QString &username, QWidget *parent) : myform(pare
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setDefault(true);
     connect(cmdClose, &QPushButton::clicked, this, &myform::release);
+    const auto openrow = [this](int row) {
+        if (row >= 0 && row < mresults.size())
+            openpast(this, mresults.at(row));
+    };
+    connect(grdPast, &QTableView::doubleClicked, this,
+            [openrow](const QModelIndex &at) { openrow(at.row()); });
+    grdPast->installEventFilter(new enteropens(grdPast, openrow));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -313,6 +358,7 @@ QWidget *frmprogress::makechart()
 
 void frmprogress::keyPressEvent(QKeyEvent *event)
 {
+
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         release();
         return;

@@ -14,6 +14,7 @@ class QTextBrowser;
 class mycombobox;
 class mycommandbutton;
 class mygrid;
+class summaryview;
 namespace printing {
 class printjob;
 }
@@ -81,12 +82,8 @@ protected:
 
 private:
     void buildcontrols();
-    void fitgrid();
-    int cellmargin() const;
     void gotfocus();
-    void currentrowchanged(int row);
     void showscore();
-    void stretchquestioncolumn();
     void closesummary();
     void unloaded();
 
@@ -118,10 +115,7 @@ private:
     QList<results::resultrow> mcurresult;
 
     QLabel *lblInstruction = nullptr;
-    QLabel *lblScore = nullptr;
-    QTextBrowser *txtExplain = nullptr;
-    mygrid *grdResult = nullptr;
-    QStandardItemModel *mmodel = nullptr;
+    summaryview *view = nullptr;
     QLabel *lblOptions = nullptr;
     mycombobox *cboOptions = nullptr;
     mycommandbutton *cmdOK = nullptr;

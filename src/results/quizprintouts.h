@@ -2,6 +2,7 @@
 
 #include "printing/cards.h"
 #include "results/resultcursor.h"
+#include "userdata/answerhistory.h"
 
 #include <QList>
 #include <QString>
@@ -30,11 +31,23 @@ tablerows indtestrows(datasession &session, qint64 filterid);
 // What criteria `filterid` asked for, in words for a report: the World Cup
 // year (or every one) and the keywords, if any.
 QString criteriatext(datasession &session, qint64 filterid);
+// The same from the World Cup and keywords themselves.
+QString criteriatext(const QString &years, const QString &keywords);
 
 // wordlist, the quiz's question list: one row per distinct row of `cursor`,
 // ordered by heading letter pair (questions under one heading keep their
 // order).
 tablerows quizwordlistrows(datasession &session, const QList<resultrow> &cursor);
+
+// The same printouts of a past quiz, from its answer history: the quiz
+// cards with the options in the bank's order as the quiz's own cards had
+// them, the evaluation report of that one quiz (`tformat` the name of its
+// format), and its question list.
+tablerows pastrvocabrows(const QList<answerhistory::answer> &answers,
+                         const QList<resultrow> &cursor, bool withanswers);
+tablerows pastindtestrows(const QList<answerhistory::answer> &answers, const QString &tformat);
+tablerows pastwordlistrows(const QList<answerhistory::answer> &answers,
+                           const QList<resultrow> &cursor);
 
 // The card printouts' input from the results cursor.
 QList<cards::source> cardsources(const QList<resultrow> &cursor);

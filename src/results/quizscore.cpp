@@ -59,6 +59,11 @@ QString verdict(const progress::quizscore &score)
     return QStringLiteral("Back to the nets");
 }
 
+QString finishedtext(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("d MMM yyyy, HH:mm"));
+}
+
 QString scoreline(const progress::quizscore &score)
 {
     const QString dot = QStringLiteral(" \u00b7 ");
@@ -79,7 +84,10 @@ explanation explanationof(datasession &session, qint64 vocabid)
         {vocabid});
     return {q.value(QStringLiteral("vocabulary")).toString().trimmed(),
             q.value(QStringLiteral("shortmeaning")).toString().trimmed(),
-            q.value(QStringLiteral("meaning")).toString().trimmed()};
+            q.value(QStringLiteral("meaning")).toString().trimmed(),
+            {},
+            {},
+            {}};
 }
 
 QString explanationhtml(const explanation &e)
@@ -90,10 +98,33 @@ QString explanationhtml(const explanation &e)
         QStringLiteral("<p style=\"margin:0\"><b>%1</b></p>").arg(e.question.toHtmlEscaped());
     html += QStringLiteral("<p style=\"margin:4px 0 0 0\">Answer: <b>%1</b></p>")
                 .arg(e.answer.toHtmlEscaped());
+    if (!e.options.isEmpty()) {
+        // The options as they were shown: the right one in bold, the one
+        // chosen named as the user's.
+        QStringList shown;
+        const QString letters = QStringLiteral("ABCD");
+        for (int i = 0; i < e.options.size() && i < letters.size(); ++i) {
+            const QString letter(letters.at(i));
+            QString text = letter + QStringLiteral(". ") + e.options.at(i).toHtmlEscaped();
+            if (letter == e.rightopt)
+                text = QStringLiteral("<b>%1</b>").arg(text);
+            if (letter == e.givenopt)
+                text += letter == e.rightopt ? QStringLiteral(" (your answer)")
+                                             : QStringLiteral(" (your answer, wrong)");
+            shown << text;
+        }
+        html += QStringLiteral("<p style=\"margin:4px 0 0 0\">%1</p>")
+                    .arg(shown.join(QStringLiteral(" &nbsp;&middot;&nbsp; ")));
+    }
     if (!e.meaning.isEmpty())
         html +=
             QStringLiteral("<p style=\"margin:4px 0 0 0\">%1</p>").arg(e.meaning.toHtmlEscaped());
     return html;
+}
+
+explanation explanationof(const answerhistory::answer &a)
+{
+    return {a.vocabulary, a.shortmeaning, a.meaning, a.options, a.rightopt, a.givenopt};
 }
 
 } // namespace results

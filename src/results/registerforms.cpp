@@ -1,5 +1,6 @@
 #include "results/registerforms.h"
 
+#include "results/frmpastquiz.h"
 #include "results/frmclassresults.h"
 #include "results/frmprogress.h"
 #include "results/frmrepeatoptions.h"
@@ -12,6 +13,7 @@ void registerforms()
 {
     formlauncher::add(QStringLiteral("frmrepeatoptions"), openfrmrepeatoptions);
     formlauncher::add(QStringLiteral("frmprogress"), openfrmprogress);
+    formlauncher::add(QStringLiteral("frmpastquiz"), openfrmpastquiz);
     formlauncher::add(QStringLiteral("weakspotsquiz"), openweakspotsquiz);
     formlauncher::add(QStringLiteral("frmclassresults"), openfrmclassresults);
 }

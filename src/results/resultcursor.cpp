@@ -72,6 +72,49 @@ QString fieldtext(const resultrow &row, const QString &field)
     return {};
 }
 
+resultrow resultrowof(const answered &a)
+{
+    resultrow row;
+    row.ansstatus = cut(!a.attempted ? notattemptedtext()
+                        : a.isright  ? correcttext()
+                                     : incorrecttext(),
+                        widths::ansstatus);
+    row.correctans = cut(a.correctans.trimmed(), widths::correctans);
+    if (a.attempted)
+        row.yourans = cut(a.yourans.trimmed(), widths::yourans);
+    row.marks = cut(QString::number(qRound64(a.marks)), widths::marks);
+    row.hinttaken =
+        cut(a.hint ? QStringLiteral("Yes") : QStringLiteral("No"), widths::hinttaken);
+    // The long texts are printed on the quiz's cards and lists, where a
+    // word cut in half reads as a typing slip.
+    row.vocabulary = wordcut(a.vocabulary, widths::vocabulary);
+    row.meaning = wordcut(a.meaning, widths::meaning);
+    row.pospeech = cut(a.pospeech, widths::pospeech);
+    row.status = cut(QStringLiteral("Selected"), widths::status);
+    row.vocabid = a.vocabid;
+    return row;
+}
+
+QList<resultrow> pastcursor(const QList<answerhistory::answer> &answers)
+{
+    QList<resultrow> rows;
+    rows.reserve(answers.size());
+    for (const answerhistory::answer &h : answers) {
+        answered a;
+        a.attempted = h.attempted;
+        a.isright = h.isright;
+        a.hint = h.hint;
+        a.marks = h.marks;
+        a.yourans = h.optionat(h.givenopt);
+        a.vocabulary = h.vocabulary;
+        a.correctans = h.shortmeaning;
+        a.meaning = h.meaning;
+        a.vocabid = h.vocabid;
+        rows << resultrowof(a);
+    }
+    return rows;
+}
+
 QList<resultrow> createcursor(datasession &session, qint64 qid)
 {
     QList<resultrow> rows;
@@ -93,33 +136,19 @@ QList<resultrow> createcursor(datasession &session, qint64 qid)
         {qid});
     rows.reserve(records.size());
     for (const QVariantMap &r : records) {
-        const bool attempted = r.value(QStringLiteral("attempted")).toBool();
-        const bool isright = r.value(QStringLiteral("isright")).toBool();
-        resultrow row;
-        row.ansstatus = cut(!attempted ? notattemptedtext()
-                            : isright  ? correcttext()
-                                       : incorrecttext(),
-                            widths::ansstatus);
-        row.correctans =
-            cut(r.value(QStringLiteral("shortmeaning")).toString().trimmed(), widths::correctans);
+        answered a;
+        a.attempted = r.value(QStringLiteral("attempted")).toBool();
+        a.isright = r.value(QStringLiteral("isright")).toBool();
+        a.hint = r.value(QStringLiteral("hint")).toBool();
+        a.marks = r.value(QStringLiteral("marks")).toDouble();
         // The quiz stores the option's display position ahead of its text.
-        if (attempted)
-            row.yourans = cut(r.value(QStringLiteral("useropt")).toString().mid(1).trimmed(),
-                              widths::yourans);
-        row.marks = cut(QString::number(qRound64(r.value(QStringLiteral("marks")).toDouble())),
-                        widths::marks);
-        row.hinttaken = cut(r.value(QStringLiteral("hint")).toBool() ? QStringLiteral("Yes")
-                                                                     : QStringLiteral("No"),
-                            widths::hinttaken);
-        // The long texts are printed on the quiz's cards and lists, where a
-        // word cut in half reads as a typing slip.
-        row.vocabulary =
-            wordcut(r.value(QStringLiteral("vocabulary")).toString(), widths::vocabulary);
-        row.meaning = wordcut(r.value(QStringLiteral("meaning")).toString(), widths::meaning);
-        row.pospeech = cut(r.value(QStringLiteral("pospeechde")).toString(), widths::pospeech);
-        row.status = cut(QStringLiteral("Selected"), widths::status);
-        row.vocabid = r.value(QStringLiteral("bankid")).toLongLong();
-        rows << row;
+        a.yourans = r.value(QStringLiteral("useropt")).toString().mid(1);
+        a.vocabulary = r.value(QStringLiteral("vocabulary")).toString();
+        a.correctans = r.value(QStringLiteral("shortmeaning")).toString();
+        a.meaning = r.value(QStringLiteral("meaning")).toString();
+        a.pospeech = r.value(QStringLiteral("pospeechde")).toString();
+        a.vocabid = r.value(QStringLiteral("bankid")).toLongLong();
+        rows << resultrowof(a);
     }
     return rows;
 }

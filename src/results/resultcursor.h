@@ -1,5 +1,7 @@
 #pragma once
 
+#include "userdata/answerhistory.h"
+
 #include <QList>
 #include <QString>
 
@@ -61,5 +63,28 @@ QString fieldtext(const resultrow &row, const QString &field);
 // have rows; any other format, or a quiz number without a quiz record, gives
 // none.
 QList<resultrow> createcursor(datasession &session, qint64 qid);
+
+// What a row is made of, however the quiz was kept.
+struct answered
+{
+    bool attempted = false;
+    bool isright = false;
+    bool hint = false;
+    double marks = 0;
+    QString yourans; // the text of the option chosen, "" for none
+    QString vocabulary;
+    QString correctans;
+    QString meaning;
+    QString pospeech;
+    qint64 vocabid = 0;
+};
+// One row as the summary shows it: its status, the texts cut to their
+// widths.
+resultrow resultrowof(const answered &a);
+
+// `curResult` of a past quiz, from its answer history: the rows the summary
+// showed when the quiz was taken. The part of speech is not kept, so a past
+// row has none.
+QList<resultrow> pastcursor(const QList<answerhistory::answer> &answers);
 
 } // namespace results

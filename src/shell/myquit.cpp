@@ -1,6 +1,8 @@
 #include "shell/myquit.h"
 
 #include "database/datasession.h"
+#include "database/usedmarks.h"
+#include "platform/apperror.h"
 #include "shell/frmshutdown.h"
 #include "shell/globals.h"
 #include "shell/keepbackup.h"
@@ -58,8 +60,17 @@ bool myquit(quitpath path)
     };
     step([] {
         datasession session;
-        if (session.isopen())
-            quitcleanup::emptyquiztables(session);
+        if (!session.isopen())
+            return;
+        quitcleanup::emptyquiztables(session);
+        // The marks of the questions this run drew go with it, so that the
+        // next start, which clears them too, finds none to write (a write
+        // to every page that holds one, some 50 ms for a thousand marks in
+        // a bank of 100,000). Marks that stay here are cleared then.
+        try {
+            usedmarks::clear(session);
+        } catch (const apperror &) {
+        }
     });
     step([] { quitcleanup::deleteworkfiles(QDir::currentPath()); });
     // The data as the run leaves it is copied into Backups; after an error

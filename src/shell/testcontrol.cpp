@@ -203,6 +203,8 @@ QByteArray answer(const QByteArray &request)
             text = label->text();
         else if (auto *button = visible<graphicalbutton>(name))
             text = button->caption();
+        else if (auto *plain = visible<QAbstractButton>(name))
+            text = plain->text();
         else
             return "no";
         return "ok " + text.toUtf8().replace('\n', "\\n");

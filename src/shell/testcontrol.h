@@ -14,7 +14,8 @@ class QObject;
 //                        enabled action of that object name
 //   text <name> <text>   types <text> into the visible line edit of that name
 //   label <name>         answers "ok <text>" with the visible label's (or
-//                        picture button's) text, its line ends as "\\n"
+//                        button's) text, its line ends as "\\n"; "no" when
+//                        none of that name shows
 //   key <name> <key>     presses and lets go of <key> ("F1", "Ctrl+P") on the
 //                        visible widget or window of that name
 //   choose <menu> <text> chooses the enabled entry of that caption (without

@@ -297,7 +297,7 @@ QList<pastresult> pastresultsof(datasession &session, const QString &username)
     // and the name compared before anything else of the row is made.
     session.eachrecord(
         QStringLiteral("SELECT username, finishedat, qid, years, keywords, marks, possible, "
-                       "rightans, asked, hints, kind FROM pastresult "
+                       "rightans, asked, hints, kind, quizdate FROM pastresult "
                        "ORDER BY finishedat DESC, resultid DESC"),
         {}, [&](const QSqlQuery &row) {
             const QString name = row.value(0).toString();
@@ -317,6 +317,7 @@ QList<pastresult> pastresultsof(datasession &session, const QString &username)
             const int kind = row.value(10).toInt();
             if (kind == int(quizkind::retake) || kind == int(quizkind::practice))
                 r.kind = quizkind(kind);
+            r.quizdate = row.value(11).toString();
             // Only attempted quizzes are recorded.
             r.score.attempted = r.score.asked;
             out << r;

@@ -57,6 +57,8 @@ struct pastresult
     QString keywords; // as typed
     quizscore score;
     quizkind kind = quizkind::ordinary;
+    // The quiz's own date: with `qid`, what its answers are kept under.
+    QString quizdate;
 };
 
 // The table's definition. A database made before the record existed gets

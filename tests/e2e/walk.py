@@ -40,6 +40,9 @@ USER = "Ada Tester"
 # A second pupil at the same computer, who signs in and takes no quiz.
 SECOND_USER = "Bo Tester"
 CLASS = "Class Results"
+PROGRESS = "My Progress"
+PAST = "Past Quiz"  # followed by the date the quiz finished
+ANSWER_CARDS = "Multiple Choice Quiz - With Answers"
 EXPORT_CLASS = "Export Class Results"
 KEYWORDS = "Tendulkar"
 QUIZ_TABLES = ("testdetails", "testque", "testfilter")
@@ -487,6 +490,58 @@ class Program:
         self.keys(form, "Escape")
         self.gone(CLASS)
 
+    def reopen_past_quiz(self):
+        """After a restart the newest quiz of the record reopens from My
+        Progress with its answers, and its quiz cards print them."""
+        step('started again: "Quiz" > "My Progress...", Enter on the newest quiz: '
+             '"Past Quiz" with its answers, and its quiz cards with answers')
+        newest = self.rows("SELECT qid, quizdate, marks, possible FROM pastresult "
+                           "WHERE username = ? ORDER BY finishedat DESC, resultid DESC LIMIT 1",
+                           (USER,))
+        if not newest:
+            raise Failure("the record of progress holds no quiz of " + USER)
+        qid, quizdate, marks, possible = newest[0]
+        kept = self.rows("SELECT vocabulary, givenopt, rightopt, shortmeaning FROM pastanswer "
+                         "WHERE qid = ? AND quizdate = ? ORDER BY seq", (qid, quizdate))
+        if not kept:
+            raise Failure(f"the answers of quiz {qid} were not kept")
+        self.keys(self.main, "alt+q")
+        self.keys(self.main, "p")
+        progress = self.window(PROGRESS, 15, "My Progress")
+        if self.control("key grdPast Return") != "ok":
+            raise Failure("My Progress has no list of quizzes")
+        finished = datetime.datetime.fromisoformat(self.rows(
+            "SELECT finishedat FROM pastresult WHERE qid = ? AND quizdate = ?",
+            (qid, quizdate))[0][0])
+        # The date as My Progress shows it.
+        caption = f"{PAST} \u2014 {finished.day} {finished.strftime('%b %Y, %H:%M')}"
+        past = self.window(caption, 15, "the past quiz")
+        self.settled(past, "the past quiz drawn")
+        self.shoot("past-quiz", past)
+        said = self.control("label lblScore")
+        whole = lambda v: str(int(v)) if float(v).is_integer() else str(v)
+        if not said.startswith(f"ok {whole(marks)} of {whole(possible)} marks"):
+            raise Failure(f"the past quiz shows {said!r}, not quiz {qid}'s "
+                          f"{marks} of {possible} marks")
+        if self.control("click cmdPrint") != "ok" or \
+                self.control("choose mnuPrint Quiz Cards with Answers") != "ok":
+            raise Failure("the past quiz offers no quiz cards with answers")
+        preview = self.window(ANSWER_CARDS, 30, "the preview of the quiz cards with answers")
+        self.shoot("past-quiz-cards", preview)
+        # The cards are printed from the answers kept: each question with the
+        # correct answer, and the user's answer where one was given.
+        cards = query(os.path.join(self.folder, "rvocab.db"),
+                      "SELECT vocabulary, correctans FROM rvocab")
+        if [c[0] for c in cards] != [k[0] for k in kept] or \
+                [c[1] for c in cards] != [k[3][:50] for k in kept]:
+            raise Failure(f"the quiz cards print {cards}, not the answers kept {kept}")
+        self.keys(preview, "Escape")
+        self.gone(ANSWER_CARDS)
+        self.keys(past, "Escape")
+        self.gone(caption)
+        self.keys(progress, "Escape")
+        self.gone(PROGRESS)
+
     def exit(self):
         step('"Exit" and Esc on the closing screen')
         self.keys(self.main, "alt+f")
@@ -673,6 +728,13 @@ def walk_program(source, shots, work):
         for name in ("quiz-right", "quiz-wrong"):
             if shots and name not in program.pictures:
                 print(f"  (no {name} picture this time: the random deal gave no such answer)")
+    # The program left and started again: the quiz tables are empty, the
+    # record and its answers are not.
+    with walking(command, folder, env, shots, work) as program:
+        program.start_and_sign_in()
+        program.reopen_past_quiz()
+        program.exit()
+        check_quiz_tables_empty(program)
 
 
 def walk_installed(shots, work):

@@ -31,10 +31,6 @@ const QList<QStringList> layers = {
 
 constexpr int longestfile = 800;
 
-// Files over the length that are being divided right now; each leaves the
-// list when its division lands.
-const QStringList beingdivided = {};
-
 int rank(const QString &folder)
 {
     for (int i = 0; i < layers.size(); ++i)
@@ -65,8 +61,8 @@ struct offence
 };
 
 // Every file of the tree under `srcpath` that breaks a rule, sorted by file
-// and line. `exempt` files may be long.
-QList<offence> offences(const QString &srcpath, const QStringList &exempt)
+// and line.
+QList<offence> offences(const QString &srcpath)
 {
     static const QRegularExpression include(
         QStringLiteral("^\\s*#\\s*include\\s*([\"<])([^\">]+)[\">]"));
@@ -120,7 +116,7 @@ QList<offence> offences(const QString &srcpath, const QStringList &exempt)
                                         : theirs < 0  ? QStringLiteral("which is in no layer")
                                                       : QStringLiteral("a layer above it"))};
         }
-        if (lines > longestfile && !exempt.contains(name))
+        if (lines > longestfile)
             out << offence{name, 0,
                            QStringLiteral("%1 lines, more than %2").arg(lines).arg(longestfile)};
     }
@@ -161,20 +157,9 @@ void tst_layers::every_file_of_src_keeps_to_its_layer_and_its_length()
 {
     const QString src = programfolder::sourcedir() + QStringLiteral("/src");
     QVERIFY(QFileInfo(src + QStringLiteral("/app/main.cpp")).isFile());
-    const QStringList found = texts(offences(src, beingdivided));
+    const QStringList found = texts(offences(src));
     if (!found.isEmpty())
         QFAIL(qPrintable(QStringLiteral("\n") + found.join(QLatin1Char('\n'))));
-    // A division that has landed leaves the list, so that the file cannot
-    // grow back unseen.
-    for (const QString &name : beingdivided) {
-        QFile file(QDir(src).filePath(name));
-        int lines = 0;
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-            lines = file.readAll().count('\n');
-        if (lines <= longestfile)
-            qWarning("%s is no longer over %d lines: take it off the list", qPrintable(name),
-                     longestfile);
-    }
 }
 
 void tst_layers::each_kind_of_offence_is_named_with_its_line()
@@ -205,9 +190,8 @@ void tst_layers::each_kind_of_offence_is_named_with_its_line()
     write(root, QStringLiteral("tools/x.h"), {QStringLiteral("#pragma once")});
     write(root, QStringLiteral("quiz/long.cpp"), many + QStringList{QStringLiteral("// one more")});
     write(root, QStringLiteral("quiz/full.cpp"), many);
-    write(root, QStringLiteral("quiz/waiting.cpp"), many + many);
 
-    QCOMPARE(texts(offences(dir.path(), {QStringLiteral("quiz/waiting.cpp")})),
+    QCOMPARE(texts(offences(dir.path())),
              (QStringList{
                  QStringLiteral("printing/list.cpp:2: printing includes from "
                                 "../selection/criteria.h, which sits beside it"),

@@ -18,4 +18,12 @@ inline QList<printing::reportpreview *> open()
     return found;
 }
 
+// Counts the rest of the pages of a preview that opened on its first ones,
+// as its timer would between events.
+inline void counted(printing::reportpreview *p)
+{
+    while (p->layoutstep(50))
+        ;
+}
+
 } // namespace previews

@@ -1,6 +1,7 @@
 // The frame of every printout: the wait message, the caught failures and
 // their one message, the preview window and what it prints.
 #include "pdftext.h"
+#include "previews.h"
 
 #include "platform/apperror.h"
 #include "platform/lastfolder.h"
@@ -33,6 +34,7 @@
 #include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
@@ -75,6 +77,9 @@ private slots:
     void the_pages_shown_follow_the_page_box();
     void after_a_zoom_is_chosen_the_keys_turn_the_pages();
     void fit_width_fills_the_view_as_soon_as_the_preview_opens();
+    void a_long_report_shows_its_first_pages_while_the_rest_are_counted();
+    void a_page_beyond_those_counted_is_shown_once_it_is();
+    void closing_the_preview_while_counting_stops_the_count();
 
 private:
     static QWidget *visiblewidget(const QString &name);
@@ -437,6 +442,7 @@ void tst_printjob::long_export_shows_its_progress_and_can_be_stopped()
     job->preview(itemsrequest());
     reportpreview *preview = job->window();
     QVERIFY(preview);
+    previews::counted(preview);
     const int pages = preview->pagecount();
     QVERIFY2(pages > reportpreview::pdfatonce, qPrintable(QString::number(pages)));
     const QString file = mfolder->file(QStringLiteral("long.pdf"));
@@ -802,6 +808,136 @@ void tst_printjob::fit_width_fills_the_view_as_soon_as_the_preview_opens()
     QCOMPARE(preview->findChild<QComboBox *>(QStringLiteral("cbozoom"))->currentText(),
              QStringLiteral("Fit Width"));
     preview->close();
+}
+
+void tst_printjob::a_long_report_shows_its_first_pages_while_the_rest_are_counted()
+{
+    writeitems(3000);
+    auto *job = new printjob;
+    QSignalSpy counted(job, &printjob::counted);
+    job->preview(itemsrequest());
+    reportpreview *preview = job->window();
+    QVERIFY(preview);
+    // Open on the first pages, before the rest are counted; no event has run.
+    QVERIFY(preview->counting());
+    QCOMPARE(preview->pagecount(), printjob::pagesbeforepreview);
+    QCOMPARE(job->pagecount(), printjob::pagesbeforepreview);
+    auto *pages = preview->findChild<QLabel *>(QStringLiteral("lblpages"));
+    QCOMPARE(pages->text(), QStringLiteral("of \u2026"));
+    for (const char *name : {"cmdprint", "cmdpdf"})
+        QVERIFY(!preview->findChild<QToolButton *>(QLatin1String(name))->isEnabled());
+    QVERIFY(preview->findChild<QToolButton *>(QStringLiteral("cmdlast"))->isEnabled());
+    // Page 1 is drawn: ink on the page where its rows stand.
+    QWidget *view = preview->findChild<QWidget *>(QStringLiteral("pageview"));
+    const QImage shown = view->grab(QRect(0, 0, view->width(), 200)).toImage();
+    int ink = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ink += qGray(shown.pixel(x, y)) < 128;
+    QVERIFY2(ink > 100, qPrintable(QString::number(ink)));
+
+    // A slice of the count: more pages, the count still to come.
+    QVERIFY(preview->layoutstep(5));
+    QVERIFY(preview->pagecount() >= printjob::pagesbeforepreview + 5);
+    QVERIFY(preview->counting());
+    QCOMPARE(pages->text(), QStringLiteral("of \u2026"));
+    QCOMPARE(counted.count(), 0);
+    // The rest, as the preview's timer runs them between events.
+    for (int i = 0; i < 1000 && preview->counting(); ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(!preview->counting());
+    const int all = preview->pagecount();
+    QVERIFY2(all > 40, qPrintable(QString::number(all)));
+    QCOMPARE(pages->text(), QStringLiteral("of %1").arg(all));
+    QCOMPARE(counted.count(), 1);
+    QCOMPARE(counted.at(0).at(0).toInt(), all);
+    QCOMPARE(job->pagecount(), all);
+    for (const char *name : {"cmdprint", "cmdpdf"})
+        QVERIFY(preview->findChild<QToolButton *>(QLatin1String(name))->isEnabled());
+    // The pages come out as they would have counted at once, with the count.
+    QVERIFY(preview->exportpdf(mfolder->file(QStringLiteral("all.pdf"))));
+    const QStringList text = pdftext::pages(mfolder->file(QStringLiteral("all.pdf")));
+    QCOMPARE(text.size(), all);
+    QVERIFY(pdftext::flat(text.first()).contains(QStringLiteral("Page 1 of %1").arg(all)));
+    QVERIFY(pdftext::flat(text.last()).contains(QStringLiteral("Item number 3000")));
+    // A range of many pages printed comes out as previewed, in order.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(mfolder->file(QStringLiteral("range.pdf")));
+    preview->printto(printer, 10, 45);
+    const QStringList range = pdftext::pages(mfolder->file(QStringLiteral("range.pdf")));
+    QCOMPARE(range.size(), 36);
+    for (int i = 0; i < range.size(); ++i)
+        QVERIFY2(pdftext::flat(range.at(i)).contains(QStringLiteral("Page %1 of %2").arg(i + 10).arg(all)),
+                 qPrintable(range.at(i).left(200)));
+    preview->close();
+}
+
+void tst_printjob::a_page_beyond_those_counted_is_shown_once_it_is()
+{
+    writeitems(3000);
+    auto *job = new printjob;
+    job->preview(itemsrequest());
+    reportpreview *preview = job->window();
+    QVERIFY(preview && preview->counting());
+    // A page not laid out yet: the last one there is shown meanwhile.
+    preview->gotopage(30);
+    QCOMPARE(preview->currentpage(), printjob::pagesbeforepreview);
+    preview->layoutstep(20);
+    QCOMPARE(preview->currentpage(), 30);
+    // The last page (End) waits for the count; going elsewhere meanwhile
+    // takes the place of the wait.
+    QTest::keyClick(preview, Qt::Key_End);
+    QVERIFY(preview->counting());
+    QCOMPARE(preview->currentpage(), preview->pagecount());
+    previews::counted(preview);
+    QCOMPARE(preview->currentpage(), preview->pagecount());
+    QVERIFY(!preview->findChild<QToolButton *>(QStringLiteral("cmdnext"))->isEnabled());
+
+    auto *again = new printjob;
+    again->preview(itemsrequest());
+    preview = again->window();
+    QVERIFY(preview && preview->counting());
+    preview->gotopage(reportpreview::lastpage);
+    preview->gotopage(2);
+    previews::counted(preview);
+    QCOMPARE(preview->currentpage(), 2);
+    // A number typed beyond the end goes to the last page once counted.
+    auto *third = new printjob;
+    third->preview(itemsrequest());
+    preview = third->window();
+    preview->findChild<QSpinBox *>(QStringLiteral("spnpage"))->setValue(100000);
+    QCOMPARE(preview->currentpage(), printjob::pagesbeforepreview);
+    previews::counted(preview);
+    QCOMPARE(preview->currentpage(), preview->pagecount());
+}
+
+void tst_printjob::closing_the_preview_while_counting_stops_the_count()
+{
+    writeitems(3000);
+    auto *job = new printjob;
+    QSignalSpy finished(job, &printjob::finished);
+    QSignalSpy counted(job, &printjob::counted);
+    job->preview(itemsrequest());
+    QPointer<reportpreview> preview = job->window();
+    QVERIFY(preview && preview->counting());
+    preview->layoutstep(3);
+    QTest::keyClick(preview, Qt::Key_Escape);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    // The window goes, and with it the count: nothing runs on after it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(preview.isNull());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(counted.count(), 0);
+    QVERIFY(mmessages->messages().isEmpty());
+    // The work table is let go of: the next printout replaces it.
+    writeitems(5);
+    auto *next = new printjob;
+    next->preview(itemsrequest());
+    QVERIFY(next->window() && !next->window()->counting());
+    QCOMPARE(next->pagecount(), 1);
 }
 
 QTEST_MAIN(tst_printjob)

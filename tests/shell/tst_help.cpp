@@ -600,11 +600,16 @@ void tst_help::whats_this_explains_every_control()
     QVERIFY(w);
     QVERIFY(w->windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
     int controls = 0;
-    for (QWidget *c : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+    QList<QWidget *> children = w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    // The summary shows its quiz through a view of its own: its score, grid
+    // and explanation are controls of the form as much as the buttons.
+    if (auto *view = w->findChild<QWidget *>(QStringLiteral("summaryview")))
+        children << view->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *c : std::as_const(children)) {
         const QString name = c->objectName();
         // The action list opens a help topic of its own instead.
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) ||
-            name == QLatin1String("cboOptions"))
+            name == QLatin1String("cboOptions") || name == QLatin1String("summaryview"))
             continue;
         QVERIFY2(!c->whatsThis().isEmpty(), qPrintable(name));
         ++controls;

@@ -50,6 +50,8 @@ private slots:
         mfolder->exec(QStringLiteral("INSERT INTO testfilter (filterid) VALUES (3)"));
         mfolder->exec(QStringLiteral("INSERT INTO testque (qid, filterid) VALUES (7, 3)"));
         mfolder->exec(QStringLiteral("INSERT INTO testdetails (qid, vocabid) VALUES (7, 1)"));
+        mfolder->addquestions(1983, 3, 1);
+        mfolder->exec(QStringLiteral("UPDATE vocabbnk SET ltestapr = 1 WHERE vocabid < 3"));
         for (const char *name : {"testcri.txt", "wordlist.db", "Wordlist.db-journal", "XPRINT.DB",
                                  "rvocab.db-wal", "snapcard.db", "keep.txt", "wordlist.txt"})
             touch(mfolder->file(QLatin1String(name)));
@@ -68,6 +70,10 @@ private slots:
         QVERIFY(myquit(quitpath::user));
         for (const QString &table : quitcleanup::quiztables())
             QCOMPARE(mfolder->value(QStringLiteral("SELECT count(*) FROM ") + table).toInt(), 0);
+        // The questions this run drew are no longer marked as drawn.
+        QCOMPARE(mfolder->value(QStringLiteral("SELECT count(*) FROM vocabbnk WHERE ltestapr <> 0"))
+                     .toInt(),
+                 0);
         const QStringList left = QDir(mfolder->path()).entryList(QDir::Files);
         QCOMPARE(left, QStringList({QStringLiteral("keep.txt"), QStringLiteral("wordlist.txt")}));
         // The key counter carries on: quiz numbers continue after a restart.
@@ -128,6 +134,9 @@ private slots:
         QVERIFY(myquit(quitpath::system));
         QCOMPARE(mended, QList<int>({0}));
         QCOMPARE(mfolder->value(QStringLiteral("SELECT count(*) FROM testdetails")).toInt(), 0);
+        QCOMPARE(mfolder->value(QStringLiteral("SELECT count(*) FROM vocabbnk WHERE ltestapr <> 0"))
+                     .toInt(),
+                 0);
         QVERIFY(!closingscreen());
         form->release();
     }

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -74,7 +75,7 @@ private slots:
     void the_windows_are_listed_and_pictured_as_they_stand();
     void close_closes_only_a_visible_window();
     void seed_replays_the_draws();
-    void a_picture_button_is_read_by_its_caption();
+    void a_button_is_read_by_its_caption();
     void clock_stands_where_it_is_set_data();
     void clock_stands_where_it_is_set();
     void a_menu_entry_is_brought_up_to_date_before_it_is_read_or_chosen();
@@ -292,16 +293,21 @@ void tst_testcontrol::seed_replays_the_draws()
     QCOMPARE(ask("seed many"), QByteArray("no"));
 }
 
-void tst_testcontrol::a_picture_button_is_read_by_its_caption()
+void tst_testcontrol::a_button_is_read_by_its_caption()
 {
     QWidget window;
     auto *button = new graphicalbutton(&window);
     button->setObjectName(QStringLiteral("btnAOption"));
     button->setcaption(QStringLiteral("Kapil Dev"));
+    auto *plain = new QPushButton(QStringLiteral("Summary and More..."), &window);
+    plain->setObjectName(QStringLiteral("cmdoptionSummary"));
     window.show();
     QCOMPARE(ask("label btnAOption"), QByteArray("ok Kapil Dev"));
+    QCOMPARE(ask("label cmdoptionSummary"), QByteArray("ok Summary and More..."));
     button->hide();
+    plain->hide();
     QCOMPARE(ask("label btnAOption"), QByteArray("no"));
+    QCOMPARE(ask("label cmdoptionSummary"), QByteArray("no"));
 }
 
 void tst_testcontrol::clock_stands_where_it_is_set_data()
@@ -314,8 +320,8 @@ void tst_testcontrol::clock_stands_where_it_is_set_data()
                               << QDateTime(QDate(2027, 1, 2), QTime(9, 30));
     QTest::newRow("nothing: the system clock again")
         << QByteArray("clock") << QByteArray("ok") << QDateTime();
-    QTest::newRow("not a moment: the clock stays") << QByteArray("clock tomorrow")
-                                                   << QByteArray("no") << earlier;
+    QTest::newRow("not a moment: the clock stays")
+        << QByteArray("clock tomorrow") << QByteArray("no") << earlier;
 }
 
 void tst_testcontrol::clock_stands_where_it_is_set()
