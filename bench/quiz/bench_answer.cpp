@@ -19,6 +19,7 @@
 #include "controls/graphicalbutton.h"
 #include "database/datasession.h"
 #include "platform/audioplayer.h"
+#include "platform/pathresolver.h"
 #include "platform/randomsource.h"
 #include "quiz/frmoptions.h"
 #include "quiz/registerforms.h"
@@ -148,6 +149,22 @@ int main(int argc, char **argv)
     form->greettick();
     form->guardtick();
     qint64 musicat = sound ? expectmusic(form->oback(), 0) : 0;
+    // What starting a sound alone costs the key's thread: the regrets and
+    // the applause in turn, each cutting the one before short as an answer
+    // does.
+    QList<double> starts;
+    if (sound) {
+        const QStringList files = {pathresolver::resolve(form->sndregret()),
+                                   pathresolver::resolve(form->sndapplause())};
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer t;
+            t.start();
+            audio::playsound(files.at(i % 2));
+            starts << double(t.nsecsElapsed()) / 1e6;
+            QApplication::processEvents();
+        }
+        std::sort(starts.begin(), starts.end());
+    }
 
     QList<double> times;
     QStringList split;
@@ -208,6 +225,12 @@ int main(int argc, char **argv)
                  measure::median(times));
     measure::atmost(QStringLiteral("slowest of %1 presses").arg(times.size()), questions,
                     times.isEmpty() ? 0 : times.last(), 16, QStringLiteral("at most 16 ms"));
+    if (sound) {
+        measure::row(QStringLiteral("start of a sound alone, median of 20"), questions,
+                     measure::median(starts));
+        measure::row(QStringLiteral("start of a sound alone, slowest of 20"), questions,
+                     starts.last());
+    }
     delete form;
     return measure::verdict();
 }
