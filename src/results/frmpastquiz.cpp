@@ -47,11 +47,14 @@ frmpastquiz::frmpastquiz(const progress::pastresult &past, QWidget *caller)
     mcurresult = results::pastcursor(manswers);
     const bool any = !manswers.isEmpty();
 
-    lblInstruction = new QLabel(
-        QStringLiteral("%1. Your answers as you gave them; the quiz cannot be changed, but you "
-                       "can print it or take it again.")
-            .arg(results::criteriatext(past.years, past.keywords)),
-        this);
+    // Without its answers the quiz can be neither printed nor taken again.
+    const QString criteria = results::criteriatext(past.years, past.keywords) + QLatin1Char('.');
+    lblInstruction =
+        new QLabel(any ? criteria + QStringLiteral(" Your answers as you gave them; the quiz "
+                                                   "cannot be changed, but you can print it or "
+                                                   "take it again.")
+                       : criteria,
+                   this);
     lblInstruction->setObjectName(QStringLiteral("lblInstruction"));
     lblInstruction->setWordWrap(true);
     lblNoAnswers = new QLabel(noanswerstext(), this);
@@ -150,8 +153,7 @@ void frmpastquiz::onselectiontest(int entry)
     case 3: {
         const bool withanswers = entry == 3;
         results::previewquizcards(
-            startjob(),
-            [&] { return results::pastrvocabrows(manswers, mcurresult, withanswers); },
+            startjob(), [&] { return results::pastrvocabrows(manswers, mcurresult, withanswers); },
             withanswers);
         return;
     }
@@ -171,8 +173,8 @@ void frmpastquiz::onselectiontest(int entry)
             });
         return;
     case 8:
-        results::previewquestionlist(startjob(),
-                                     [&] { return results::pastwordlistrows(manswers, mcurresult); });
+        results::previewquestionlist(
+            startjob(), [&] { return results::pastwordlistrows(manswers, mcurresult); });
         return;
     default:
         helpkey::instance().bind(helptopic);

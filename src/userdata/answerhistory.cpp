@@ -52,12 +52,12 @@ tablemirror::table mirrored()
     using tablemirror::form;
     QList<tablemirror::column> cols;
     const QHash<QString, form> kinds{
-        {QStringLiteral("qid"), form::whole},         {QStringLiteral("seq"), form::positive},
-        {QStringLiteral("vocabid"), form::whole},     {QStringLiteral("isright"), form::flag},
-        {QStringLiteral("attempted"), form::flag},    {QStringLiteral("hint"), form::flag},
-        {QStringLiteral("marks"), form::number},      {QStringLiteral("possible"), form::number},
-        {QStringLiteral("timedout"), form::flag},     {QStringLiteral("dealt"), form::custom},
-        {QStringLiteral("rightopt"), form::custom},   {QStringLiteral("givenopt"), form::custom}};
+        {QStringLiteral("qid"), form::whole},       {QStringLiteral("seq"), form::positive},
+        {QStringLiteral("vocabid"), form::whole},   {QStringLiteral("isright"), form::flag},
+        {QStringLiteral("attempted"), form::flag},  {QStringLiteral("hint"), form::flag},
+        {QStringLiteral("marks"), form::number},    {QStringLiteral("possible"), form::number},
+        {QStringLiteral("timedout"), form::flag},   {QStringLiteral("dealt"), form::custom},
+        {QStringLiteral("rightopt"), form::custom}, {QStringLiteral("givenopt"), form::custom}};
     for (const QString &name : columns()) {
         tablemirror::column c;
         c.name = name;
@@ -132,17 +132,14 @@ void ensurepastanswers(datasession &session)
 
 QStringList columns()
 {
-    return {QStringLiteral("qid"),        QStringLiteral("quizdate"),
-            QStringLiteral("username"),   QStringLiteral("seq"),
-            QStringLiteral("vocabid"),    QStringLiteral("vocabulary"),
-            QStringLiteral("optiona"),    QStringLiteral("optionb"),
-            QStringLiteral("optionc"),    QStringLiteral("optiond"),
-            QStringLiteral("dealt"),      QStringLiteral("rightopt"),
-            QStringLiteral("givenopt"),   QStringLiteral("isright"),
-            QStringLiteral("attempted"),  QStringLiteral("hint"),
-            QStringLiteral("marks"),      QStringLiteral("possible"),
-            QStringLiteral("timedout"),   QStringLiteral("year"),
-            QStringLiteral("shortmeaning"), QStringLiteral("meaning")};
+    return {QStringLiteral("qid"),      QStringLiteral("quizdate"), QStringLiteral("username"),
+            QStringLiteral("seq"),      QStringLiteral("vocabid"),  QStringLiteral("vocabulary"),
+            QStringLiteral("optiona"),  QStringLiteral("optionb"),  QStringLiteral("optionc"),
+            QStringLiteral("optiond"),  QStringLiteral("dealt"),    QStringLiteral("rightopt"),
+            QStringLiteral("givenopt"), QStringLiteral("isright"),  QStringLiteral("attempted"),
+            QStringLiteral("hint"),     QStringLiteral("marks"),    QStringLiteral("possible"),
+            QStringLiteral("timedout"), QStringLiteral("year"),     QStringLiteral("shortmeaning"),
+            QStringLiteral("meaning")};
 }
 
 QString dealtext(const std::array<int, 4> &position)

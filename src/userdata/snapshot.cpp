@@ -467,7 +467,8 @@ result take(const QDateTime &when, bool thenprune)
     // the disk: a write the disk lost, or a damaged database, shows here.
     // The two wait for different things (the processor and the disk), so
     // they run side by side.
-    const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened for writing, as the descriptor that flushes a file written is.
+    const int fd = ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return fail(cause(errno));
     int syncerror = 0;

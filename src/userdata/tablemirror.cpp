@@ -60,7 +60,8 @@ QString readfield(const column &c, const QString &text, QVariant &value)
         const qint64 n = text.toLongLong(&ok);
         value = n;
         if (c.kind == form::flag)
-            return ok && (n == 0 || n == 1) ? QString() : c.name + QStringLiteral(" must be 0 or 1");
+            return ok && (n == 0 || n == 1) ? QString()
+                                            : c.name + QStringLiteral(" must be 0 or 1");
         if (c.kind == form::positive)
             return ok && n >= 1 ? QString()
                                 : c.name + QStringLiteral(" must be a whole number above 0");
@@ -222,19 +223,19 @@ tablerows readtable(datasession &session, const table &t)
         fields << sqlname(t.columns.at(i).name);
     if (t.numbered >= 0)
         fields << sqlname(t.columns.at(t.numbered).name);
-    session.eachrecord(QStringLiteral("SELECT %1 FROM %2")
-                           .arg(fields.join(QStringLiteral(", ")), sqlname(t.name)),
-                       {}, [&](const QSqlQuery &row) {
-                           QStringList parts;
-                           for (int i = 0; i < t.identity.size(); ++i)
-                               parts << row.value(i).toString();
-                           rows.known.insert(parts.join(QChar(0x1f)));
-                           if (t.numbered >= 0) {
-                               const qint64 id = row.value(int(t.identity.size())).toLongLong();
-                               rows.taken.insert(id);
-                               rows.top = qMax(rows.top, id);
-                           }
-                       });
+    session.eachrecord(
+        QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")), sqlname(t.name)),
+        {}, [&](const QSqlQuery &row) {
+            QStringList parts;
+            for (int i = 0; i < t.identity.size(); ++i)
+                parts << row.value(i).toString();
+            rows.known.insert(parts.join(QChar(0x1f)));
+            if (t.numbered >= 0) {
+                const qint64 id = row.value(int(t.identity.size())).toLongLong();
+                rows.taken.insert(id);
+                rows.top = qMax(rows.top, id);
+            }
+        });
     return rows;
 }
 
@@ -358,11 +359,10 @@ report read(datasession &session, const table &t)
             QSqlError failure;
             if (!database::begin(db, &failure))
                 throw database::dberror(db, failure, failure.text());
-            const QString insert =
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(sqlname(t.name), fieldlist(t),
-                         QStringList(t.columns.size(), QStringLiteral("?"))
-                             .join(QStringLiteral(", ")));
+            const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(sqlname(t.name), fieldlist(t),
+                                            QStringList(t.columns.size(), QStringLiteral("?"))
+                                                .join(QStringLiteral(", ")));
             try {
                 // A row that cannot be stored is passed over like a line that
                 // cannot be read; the others are stored all the same.
@@ -428,12 +428,12 @@ QString problemmessage(const table &t, const report &r)
     QStringList shown = r.errors.mid(0, 5);
     if (r.errors.size() > shown.size())
         shown << QStringLiteral("...");
-    QString text = r.added > 0 ? QStringLiteral("%1 of your %2 came back from %3. These lines "
-                                                "could not be read and were passed over:")
-                                     .arg(r.added)
-                                     .arg(t.rows, file)
-                               : QStringLiteral("Your %1 could not be read back from %2:")
-                                     .arg(t.rows, file);
+    QString text =
+        r.added > 0 ? QStringLiteral("%1 of your %2 came back from %3. These lines "
+                                     "could not be read and were passed over:")
+                          .arg(r.added)
+                          .arg(t.rows, file)
+                    : QStringLiteral("Your %1 could not be read back from %2:").arg(t.rows, file);
     text += QLatin1Char('\n') + shown.join(QLatin1Char('\n')) + QLatin1Char('\n');
     if (!r.failure.isEmpty())
         text += r.failure + QLatin1Char('\n');

@@ -191,10 +191,9 @@ void tst_pastquiz::reopened_quiz_shows_its_summary_as_it_was_with_the_options_as
     const QList<answerhistory::answer> &answers = past->answers();
     QCOMPARE(answers.size(), 3);
     const answerhistory::answer &q201 = answers.at(1);
-    QCOMPARE(q201.options, QStringList({QStringLiteral("Q201 option D"),
-                                        QStringLiteral("Q201 option A"),
-                                        QStringLiteral("Q201 option B"),
-                                        QStringLiteral("Q201 option C")}));
+    QCOMPARE(q201.options,
+             QStringList({QStringLiteral("Q201 option D"), QStringLiteral("Q201 option A"),
+                          QStringLiteral("Q201 option B"), QStringLiteral("Q201 option C")}));
     QCOMPARE(q201.givenopt, QStringLiteral("C"));
     const QString rightbank =
         QString(QChar(u'A' + mfolder
@@ -345,6 +344,9 @@ void tst_pastquiz::quiz_recorded_before_the_history_says_so()
     auto *none = past->findChild<QLabel *>(QStringLiteral("lblNoAnswers"));
     QVERIFY(none->isVisible());
     QCOMPARE(none->text(), frmpastquiz::noanswerstext());
+    // Nothing promises what the form cannot do.
+    QCOMPARE(past->findChild<QLabel *>(QStringLiteral("lblInstruction"))->text(),
+             QStringLiteral("Every World Cup."));
     QVERIFY(!past->findChild<mygrid *>(QStringLiteral("grdResult"))->isVisible());
     QVERIFY(past->findChild<QLabel *>(QStringLiteral("lblScore"))
                 ->text()

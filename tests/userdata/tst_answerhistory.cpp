@@ -102,19 +102,20 @@ void tst_answerhistory::each_question_is_kept_as_dealt_and_answered_data()
                            QStringLiteral("B2")};
     const QStringList bank{QStringLiteral("A2"), QStringLiteral("B2"), QStringLiteral("C2"),
                            QStringLiteral("D2")};
-    QTest::newRow("right, shown at B") << "CADB" << 2 << true << false << true << 10 << cadb
-                                       << "B" << "B" << false;
+    QTest::newRow("right, shown at B") << "CADB" << 2 << true << false << true << 10 << cadb << "B"
+                                       << "B" << false;
     QTest::newRow("wrong, D chosen") << "CADB" << 4 << false << false << true << 0 << cadb << "B"
                                      << "D" << false;
-    QTest::newRow("right after the hint")
-        << "CADB" << 2 << true << true << true << 5 << cadb << "B" << "B" << false;
-    QTest::newRow("time out") << "CADB" << 0 << false << false << false << 0 << cadb << "B" << ""
-                              << true;
+    QTest::newRow("right after the hint") << "CADB" << 2 << true << true << true << 5 << cadb << "B"
+                                          << "B" << false;
+    QTest::newRow("time out") << "CADB" << 0 << false << false << false << 0 << cadb << "B"
+                              << "" << true;
     QTest::newRow("time out after the hint")
-        << "CADB" << 0 << false << true << true << 0 << cadb << "B" << "" << true;
+        << "CADB" << 0 << false << true << true << 0 << cadb << "B"
+        << "" << true;
     // The summary opened before the question came up: nothing was shown.
-    QTest::newRow("never reached") << "" << 0 << false << false << false << 0 << bank << "A" << ""
-                                   << false;
+    QTest::newRow("never reached") << "" << 0 << false << false << false << 0 << bank << "A"
+                                   << "" << false;
 }
 
 void tst_answerhistory::each_question_is_kept_as_dealt_and_answered()
@@ -260,8 +261,9 @@ void tst_answerhistory::older_database_gains_the_table_as_a_new_one_has_it()
         QVERIFY(!fresh.value(pragma).toString().isEmpty());
         QCOMPARE(mfolder->value(pragma).toString(), fresh.value(pragma).toString());
     }
-    QCOMPARE(mfolder->value(QStringLiteral("SELECT group_concat(name, ' ') FROM "
-                                           "pragma_table_info('pastanswer')"))
+    QCOMPARE(mfolder
+                 ->value(QStringLiteral("SELECT group_concat(name, ' ') FROM "
+                                        "pragma_table_info('pastanswer')"))
                  .toString(),
              answerhistory::columns().join(QLatin1Char(' ')));
     QVERIFY(progress::recordresult(s, 7, QStringLiteral("Anil")).added);
@@ -273,13 +275,19 @@ void tst_answerhistory::dealt_order_is_kept_as_the_bank_letters_shown_data()
     // Where the bank's A, B, C and D were shown, one digit each.
     QTest::addColumn<QString>("positions");
     QTest::addColumn<QString>("dealt");
-    QTest::newRow("as the bank") << "1234" << "ABCD";
+    QTest::newRow("as the bank") << "1234"
+                                 << "ABCD";
     // The bank's A shown at B, its B at D, its C at A, its D at C.
-    QTest::newRow("shuffled") << "2413" << "CADB";
-    QTest::newRow("reversed") << "4321" << "DCBA";
-    QTest::newRow("one place twice") << "1134" << "";
-    QTest::newRow("no place") << "0234" << "";
-    QTest::newRow("past the last place") << "1235" << "";
+    QTest::newRow("shuffled") << "2413"
+                              << "CADB";
+    QTest::newRow("reversed") << "4321"
+                              << "DCBA";
+    QTest::newRow("one place twice") << "1134"
+                                     << "";
+    QTest::newRow("no place") << "0234"
+                              << "";
+    QTest::newRow("past the last place") << "1235"
+                                         << "";
 }
 
 void tst_answerhistory::dealt_order_is_kept_as_the_bank_letters_shown()
