@@ -123,6 +123,12 @@ double throughthequestionlist(programfolder &folder)
         QThread::msleep(200);
     }
     p.until("click cmdlast");
+    // A long list is counted after its first pages are shown; the last
+    // page is drawn once the count is known.
+    QElapsedTimer counting;
+    counting.start();
+    while (p.ask("label lblpages").contains("\xe2\x80\xa6") && counting.elapsed() < 300000)
+        QThread::msleep(200);
     QThread::msleep(1000);
     return p.end();
 }

@@ -43,6 +43,11 @@ public:
         mplayer->play();
     }
     void stop() override { mplayer->stop(); }
+    bool playing() const override
+    {
+        return mplayer->playbackState() == QMediaPlayer::PlayingState;
+    }
+    qint64 position() const override { return mplayer->position(); }
 
 private:
     std::unique_ptr<QMediaPlayer> mplayer;

@@ -25,6 +25,10 @@ public:
     // Plays the file from its start.
     virtual void play() = 0;
     virtual void stop() = 0;
+    // Whether the music is being played now and how far into its file it is
+    // (in ms): asked for is not heard, and these tell the two apart.
+    virtual bool playing() const = 0;
+    virtual qint64 position() const = 0;
 
 private:
     bool menabled = true;

@@ -34,8 +34,8 @@ QString frmpastquiz::noanswerstext()
                           "on keep every answer.");
 }
 
-frmpastquiz::frmpastquiz(const progress::pastresult &past, QWidget *caller)
-    : myform(caller), mpast(past), mcaller(caller)
+frmpastquiz::frmpastquiz(const progress::pastresult &past, QWidget *caller, bool own)
+    : myform(caller), mpast(past), mcaller(caller), mown(own)
 {
     setObjectName(QStringLiteral("frmpastquiz"));
     setModal(true);
@@ -47,14 +47,18 @@ frmpastquiz::frmpastquiz(const progress::pastresult &past, QWidget *caller)
     mcurresult = results::pastcursor(manswers);
     const bool any = !manswers.isEmpty();
 
-    // Without its answers the quiz can be neither printed nor taken again.
+    // Without its answers the quiz can be neither printed nor taken again;
+    // another user's can be printed only.
     const QString criteria = results::criteriatext(past.years, past.keywords) + QLatin1Char('.');
-    lblInstruction =
-        new QLabel(any ? criteria + QStringLiteral(" Your answers as you gave them; the quiz "
-                                                   "cannot be changed, but you can print it or "
-                                                   "take it again.")
-                       : criteria,
-                   this);
+    QString instruction = criteria;
+    if (any && own)
+        instruction += QStringLiteral(" Your answers as you gave them; the quiz cannot be "
+                                      "changed, but you can print it or take it again.");
+    else if (any)
+        instruction += QStringLiteral(" The answers of %1 as given; the quiz cannot be changed, "
+                                      "but you can print it.")
+                           .arg(past.username.trimmed());
+    lblInstruction = new QLabel(instruction, this);
     lblInstruction->setObjectName(QStringLiteral("lblInstruction"));
     lblInstruction->setWordWrap(true);
     lblNoAnswers = new QLabel(noanswerstext(), this);
@@ -82,7 +86,7 @@ frmpastquiz::frmpastquiz(const progress::pastresult &past, QWidget *caller)
     for (mycommandbutton *b : {cmdAgain, cmdPrint, cmdHelp})
         b->setAutoDefault(false);
     // Without its answers there is nothing to print or to ask again.
-    cmdAgain->setEnabled(any);
+    cmdAgain->setEnabled(any && own);
     cmdPrint->setEnabled(any);
 
     auto *buttons = new QHBoxLayout;
@@ -183,6 +187,8 @@ void frmpastquiz::onselectiontest(int entry)
 
 void frmpastquiz::takeagain()
 {
+    if (!mown)
+        return;
     QList<qint64> ids;
     for (const answerhistory::answer &a : std::as_const(manswers))
         ids << a.vocabid;
@@ -215,10 +221,11 @@ QWidget *openfrmpastquiz(const QVariantList &args, QWidget *caller)
     const qint64 qid = args.value(0).toLongLong();
     const QString quizdate = args.value(1).toString();
     const QString username = args.value(2).toString();
+    const bool own = args.value(3, true).toBool();
     datasession session;
     for (const progress::pastresult &p : progress::pastresultsof(session, username))
         if (p.qid == qid && p.quizdate == quizdate) {
-            auto *form = new frmpastquiz(p, caller);
+            auto *form = new frmpastquiz(p, caller, own);
             form->show();
             return form;
         }

@@ -28,8 +28,11 @@ class frmpastquiz : public myform
 
 public:
     // `caller` is My Progress, which gives way with this form when the quiz
-    // is taken again.
-    frmpastquiz(const progress::pastresult &past, QWidget *caller);
+    // is taken again. Another user's quiz (`own` false, from a record opened
+    // in Class Results) is for reading and printing only: taken again, it
+    // would go into the record of the signed-in user, or of no one who took
+    // it.
+    frmpastquiz(const progress::pastresult &past, QWidget *caller, bool own = true);
 
     static constexpr int helptopic = 124;
 
@@ -56,6 +59,7 @@ private:
     QList<answerhistory::answer> manswers;
     QList<results::resultrow> mcurresult;
     QPointer<QWidget> mcaller;
+    bool mown = true;
 
     QLabel *lblInstruction = nullptr;
     QLabel *lblNoAnswers = nullptr;
@@ -67,6 +71,7 @@ private:
     mycommandbutton *cmdClose = nullptr;
 };
 
-// Opens the form from the launcher's arguments: the quiz's number, its date
-// and the name it is recorded under.
+// Opens the form from the launcher's arguments: the quiz's number, its date,
+// the name it is recorded under and, optionally, whether that is the
+// signed-in user's own record (true unless false is given).
 QWidget *openfrmpastquiz(const QVariantList &args, QWidget *caller);

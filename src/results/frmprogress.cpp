@@ -137,10 +137,12 @@ private:
     const QList<progress::pastresult> &mrows;
 };
 
-// A past quiz of the list reopened in a form of its own.
-void openpast(QWidget *list, const progress::pastresult &p)
+// A past quiz of the list reopened in a form of its own; read only when the
+// record is another user's.
+void openpast(QWidget *list, const progress::pastresult &p, bool own)
 {
-    formlauncher::open(QStringLiteral("frmpastquiz"), {p.qid, p.quizdate, p.username}, list);
+    formlauncher::open(QStringLiteral("frmpastquiz"), {p.qid, p.quizdate, p.username, own},
+                       list);
 }
 
 // Enter on the list runs `open` on its current row and goes no further: passed
@@ -229,7 +231,7 @@ frmprogress::frmprogress(const QString &username, QWidget *parent) : myform(pare
     connect(cmdClose, &QPushButton::clicked, this, &myform::release);
     const auto openrow = [this](int row) {
         if (row >= 0 && row < mresults.size())
-            openpast(this, mresults.at(row));
+            openpast(this, mresults.at(row), mownrecord);
     };
     connect(grdPast, &QTableView::doubleClicked, this,
             [openrow](const QModelIndex &at) { openrow(at.row()); });

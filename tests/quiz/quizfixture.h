@@ -45,6 +45,8 @@ public:
         ++mlog->stops;
         mlog->playing = false;
     }
+    bool playing() const override { return mlog->playing; }
+    qint64 position() const override { return 0; }
 
 private:
     audiolog *mlog;

@@ -81,6 +81,7 @@ private slots:
     void printouts_are_the_summary_printouts_of_the_same_quiz_data();
     void printouts_are_the_summary_printouts_of_the_same_quiz();
     void take_this_quiz_again_starts_a_quiz_on_those_questions();
+    void another_users_past_quiz_is_for_reading_only();
     void quiz_recorded_before_the_history_says_so();
 
 private:
@@ -328,6 +329,39 @@ void tst_pastquiz::take_this_quiz_again_starts_a_quiz_on_those_questions()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!past || past->isreleased());
     QVERIFY(!progress || progress->isreleased());
+}
+
+void tst_pastquiz::another_users_past_quiz_is_for_reading_only()
+{
+    int launches = 0;
+    formlauncher::add(QStringLiteral("frmoptions"), [&](const QVariantList &, QWidget *) {
+        ++launches;
+        auto *quiz = new finishedquiz;
+        quiz->show();
+        return quiz;
+    });
+    frmrepeatoptions *summary = takequiz();
+    QVERIFY(summary);
+    summary->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    quit();
+    // Another pupil signs in and reads Ravi's record, as Class Results opens it.
+    myapp->setusername(QStringLiteral("Kapil Dev"));
+    const int quizzes = mfolder->value(QStringLiteral("SELECT count(*) FROM testque")).toInt();
+    auto *progress = qobject_cast<frmprogress *>(
+        formlauncher::open(QStringLiteral("frmprogress"), {QStringLiteral("Ravi Shastri")}));
+    QVERIFY(progress);
+    QVERIFY(!progress->ownrecord());
+    frmpastquiz *past = openfirstpast(progress);
+    QVERIFY(past);
+    QCOMPARE(past->answers().size(), 3);
+    // The quiz can be read and printed, but not taken in anyone's name.
+    QVERIFY(past->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->isEnabled());
+    QVERIFY(!past->findChild<QPushButton *>(QStringLiteral("cmdAgain"))->isEnabled());
+    past->takeagain();
+    QCOMPARE(launches, 0);
+    QCOMPARE(mfolder->value(QStringLiteral("SELECT count(*) FROM testque")).toInt(), quizzes);
+    QVERIFY(!past->isreleased());
+    QVERIFY(!progress->isreleased());
 }
 
 void tst_pastquiz::quiz_recorded_before_the_history_says_so()
