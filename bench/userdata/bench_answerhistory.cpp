@@ -1,6 +1,7 @@
 // The answer history at 10, 500 and 5,000 past quizzes of ten questions:
 // the end of one more quiz (its row and answers stored, MyProgress.tsv and
-// MyAnswers.tsv written whole, each after reading the file it replaces),
+// MyAnswers.tsv written whole, each after making sure that the file it
+// replaces holds no row the table lacks),
 // and the start that reads both files back into a database that lacks
 // every row (a restore from the clean copy).
 //

@@ -20,6 +20,8 @@
 #include <QMutex>
 #include <QSqlQuery>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -312,13 +314,13 @@ std::optional<QSet<QString>> rememberedkeys(const QString &path, const ondisk &n
 }
 
 // The identity a written row reads back with: the value each of its
-// identity columns takes when the file is parsed.
-QString writtenkey(const table &t, const QList<QByteArray> &cells)
+// identity columns takes when the file is parsed, from the fields as written.
+QString writtenkey(const table &t, const QList<QByteArray> &fields)
 {
     QStringList parts;
-    for (const int i : t.identity) {
-        const column &c = t.columns.at(i);
-        const QString text = QString::fromUtf8(cells.at(i)).trimmed();
+    for (qsizetype k = 0; k < t.identity.size(); ++k) {
+        const column &c = t.columns.at(t.identity.at(k));
+        const QString text = QString::fromUtf8(fields.at(k)).trimmed();
         if (c.kind == form::text || c.kind == form::stamp) {
             parts << stored(text);
             continue;
@@ -330,52 +332,88 @@ QString writtenkey(const table &t, const QList<QByteArray> &cells)
     return parts.join(QChar(0x1f));
 }
 
-// One field of the table as the file holds it, straight from SQLite.
-QByteArray rawcell(const column &c, sqlite3_stmt *st, int i)
+QVariant valueof(sqlite3_stmt *st, int i)
 {
-    const int type = sqlite3_column_type(st, i);
-    if (c.kind == form::custom && c.write) {
-        QVariant value;
-        if (type == SQLITE_INTEGER)
-            value = qlonglong(sqlite3_column_int64(st, i));
-        else if (type == SQLITE_FLOAT)
-            value = sqlite3_column_double(st, i);
-        else if (type != SQLITE_NULL)
-            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                      sqlite3_column_bytes(st, i));
-        return c.write(value).toUtf8();
-    }
-    switch (type) {
+    switch (sqlite3_column_type(st, i)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
-        return QByteArray::number(sqlite3_column_int64(st, i));
+        return qlonglong(sqlite3_column_int64(st, i));
     case SQLITE_FLOAT:
+        return sqlite3_column_double(st, i);
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                 sqlite3_column_bytes(st, i));
+    }
+}
+
+// One field of the table as text, straight from SQLite, as QVariant's
+// toString() gives it; good until the next field is asked for.
+QByteArrayView rawtext(sqlite3_stmt *st, int i, char (&digits)[24])
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const auto r = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(st, i));
+        return QByteArrayView(digits, r.ptr - digits);
+    }
+    case SQLITE_FLOAT: {
         // Marks are stored as REAL: written as short as reads back the same.
-        return QString::number(sqlite3_column_double(st, i), 'g', QLocale::FloatingPointShortest)
-            .toLatin1();
+        // They take few values, each told once.
+        static thread_local QHash<quint64, QByteArray> told;
+        const double d = sqlite3_column_double(st, i);
+        const quint64 bits = std::bit_cast<quint64>(d);
+        auto it = told.constFind(bits);
+        if (it == told.cend()) {
+            if (told.size() > 4096)
+                told.clear();
+            it = told.insert(bits,
+                             QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1());
+        }
+        return *it;
+    }
     default: {
-        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        return QByteArray(text, sqlite3_column_bytes(st, i));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        return QByteArrayView(text, sqlite3_column_bytes(st, i));
     }
     }
 }
 
-// The bytes of one line of the file, as tsvfile::line writes it.
-void appendline(QByteArray &out, const QList<QByteArray> &cells)
+// Appends one field to a line as tsvfile::line writes it.
+void appendfield(QByteArray &out, QByteArrayView field)
 {
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        if (i > 0)
-            out += '\t';
-        const QByteArray &f = cells.at(i);
-        const bool plain = !f.startsWith('"') && !f.contains('\t') && !f.contains('\n') &&
-                           !f.contains('\r');
-        if (plain)
-            out += f;
-        else
-            out += tsvfile::line({QString::fromUtf8(f)}).chopped(1).toUtf8();
-    }
-    out += '\n';
+    bool plain = !field.startsWith('"');
+    for (qsizetype i = 0; plain && i < field.size(); ++i)
+        plain = field[i] != '\t' && field[i] != '\n' && field[i] != '\r';
+    if (plain)
+        out.append(field);
+    else
+        out += tsvfile::line({QString::fromUtf8(field)}).chopped(1).toUtf8();
+}
+
+// Whether a field of an identity column reads back from the file as the
+// table gives it, so that the row's identity in the table is also its
+// identity in the file.
+bool samewhenread(const column &c, sqlite3_stmt *st, int i)
+{
+    if (c.kind == form::custom)
+        return false;
+    const int type = sqlite3_column_type(st, i);
+    if (c.kind == form::whole || c.kind == form::positive || c.kind == form::flag)
+        return type == SQLITE_INTEGER;
+    if (c.kind != form::text && c.kind != form::stamp)
+        return false;
+    if (type == SQLITE_NULL)
+        return true;
+    const int n = sqlite3_column_bytes(st, i);
+    if (n == 0)
+        return true;
+    // Blanks at either end are trimmed when read; a byte past ASCII may be
+    // a blank too.
+    const auto *text = sqlite3_column_text(st, i);
+    const auto blank = [](unsigned char b) { return b <= ' ' || b >= 0x80; };
+    return !blank(text[0]) && !blank(text[n - 1]);
 }
 
 } // namespace
@@ -439,25 +477,58 @@ QString write(datasession &session, const table &t, bool dropping)
                                    .toUtf8();
         sqlite3_stmt *st = nullptr;
         int rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &st, nullptr);
-        QList<QByteArray> cells(columns.size());
+        QByteArray chunk;
+        QByteArray custom;
+        QByteArray identity;
+        char digits[24];
         while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            for (int i = 0; i < columns.size(); ++i)
-                cells[i] = rawcell(t.columns.at(i), st, i);
-            QStringList parts;
-            for (const int i : t.identity)
-                parts << QString::fromUtf8(cells.at(i));
-            tablekeys.insert(parts.join(QChar(0x1f)));
-            written.keys.insert(writtenkey(t, cells));
-            line.clear();
-            appendline(line, cells);
-            digest.addData(line);
-            if (!out.addbytes(line)) {
-                ok = false;
-                break;
+            bool same = true;
+            identity.resize(0);
+            for (qsizetype k = 0; k < t.identity.size(); ++k) {
+                const int i = t.identity.at(k);
+                if (k > 0)
+                    identity += "\x1f";
+                identity += rawtext(st, i, digits);
+                same = same && samewhenread(t.columns.at(i), st, i);
+            }
+            const QString tablekey = QString::fromUtf8(identity);
+            tablekeys.insert(tablekey);
+            QList<QByteArray> identityfields(same ? 0 : t.identity.size());
+            for (int i = 0; i < columns.size(); ++i) {
+                if (i > 0)
+                    chunk += '\t';
+                const column &c = t.columns.at(i);
+                QByteArrayView field;
+                if (c.kind == form::custom && c.write) {
+                    custom = c.write(valueof(st, i)).toUtf8();
+                    field = custom;
+                } else {
+                    field = rawtext(st, i, digits);
+                }
+                appendfield(chunk, field);
+                if (!same && t.identity.contains(i))
+                    identityfields[t.identity.indexOf(i)] = field.toByteArray();
+            }
+            chunk += '\n';
+            // A row whose identity reads back otherwise is remembered by
+            // both; the table's alone would pass over it.
+            if (!same)
+                written.keys.insert(writtenkey(t, identityfields));
+            if (chunk.size() >= (1 << 18)) {
+                digest.addData(chunk);
+                if (!out.addbytes(chunk)) {
+                    ok = false;
+                    break;
+                }
+                chunk.resize(0);
             }
             rc = SQLITE_OK;
         }
-        if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+        if (ok && !chunk.isEmpty()) {
+            digest.addData(chunk);
+            ok = out.addbytes(chunk);
+        }
+        if (ok && rc != SQLITE_DONE && rc != SQLITE_OK) {
             failure = QString::fromUtf8(sqlite3_errmsg(handle));
             ok = false;
         }
@@ -482,6 +553,7 @@ QString write(datasession &session, const table &t, bool dropping)
         QFile back(t.file);
         if (back.open(QIODevice::ReadOnly) && identify(back.handle(), written)) {
             written.digest = digest.result();
+            written.keys.unite(tablekeys);
             remember(t.file, std::move(written));
         } else {
             forget(t.file);
