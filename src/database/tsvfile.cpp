@@ -1,5 +1,7 @@
 #include "database/tsvfile.h"
 
+#include "platform/wholefile.h"
+
 #include <QBuffer>
 #include <QFile>
 
@@ -357,6 +359,11 @@ bool writer::commit()
     errno = 0;
     if (!mfile.commit())
         failed();
+    // QSaveFile renames without syncing the folder: until it is, a power cut
+    // can bring the old file back after the program was told the new one
+    // was kept.
+    if (mok)
+        wholefile::syncfolder(mfile.fileName());
     return mok;
 }
 

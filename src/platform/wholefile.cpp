@@ -114,15 +114,18 @@ bool wholefile::commit()
         return false;
     }
     mtemp.clear();
-    // The rename itself reaches the disk with its folder; a folder that
-    // cannot be synced leaves the new file in place all the same.
-    const int folder = ::open(QFile::encodeName(QFileInfo(mtarget).absolutePath()).constData(),
+    syncfolder(mtarget);
+    return true;
+}
+
+void wholefile::syncfolder(const QString &file)
+{
+    const int folder = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }
-    return true;
 }
 
 void wholefile::cancel()

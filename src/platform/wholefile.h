@@ -51,6 +51,11 @@ public:
     static bool write(const QString &target, const QByteArray &bytes, QString *why = nullptr,
                       trouble *kind = nullptr);
 
+    // Syncs the folder that holds `file`, so that a rename into it reaches
+    // the disk with it; a folder that cannot be synced is passed over, the
+    // new file being in place all the same.
+    static void syncfolder(const QString &file);
+
 protected:
     qint64 readData(char *data, qint64 maxsize) override;
     qint64 writeData(const char *data, qint64 size) override;

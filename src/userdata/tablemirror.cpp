@@ -447,6 +447,14 @@ QString write(datasession &session, const table &t, bool dropping)
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::ReadOnly);
             const filelines file = parse(t, &buffer);
+            // A line that cannot be read may be a row the table lacks, and
+            // writing the file again leaves it out: the file as it is now is
+            // kept first, as a start that meets it keeps it.
+            if (!file.errors.isEmpty() && mirror::keepcopy(t.file).isEmpty())
+                return QStringLiteral("%1 is kept as it is: %2 of its lines cannot be read, and "
+                                      "no copy of it could be kept.")
+                    .arg(nativename(t))
+                    .arg(file.errors.size());
             held.emplace();
             for (const QVariantList &values : file.rows)
                 held->insert(key(t, values));

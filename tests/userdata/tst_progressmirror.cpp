@@ -120,6 +120,7 @@ private slots:
     void damaged_mirror_gives_back_its_good_lines_data();
     void damaged_mirror_gives_back_its_good_lines();
     void next_finished_quiz_writes_the_whole_record_again();
+    void line_damaged_while_running_is_kept_before_the_next_write();
     void mirror_changed_since_it_was_written_is_read_again_data();
     void mirror_changed_since_it_was_written_is_read_again();
     void quit_cleanup_keeps_the_record_and_its_mirror();
@@ -435,6 +436,19 @@ void tst_progressmirror::next_finished_quiz_writes_the_whole_record_again()
     // file as it was is still beside it.
     QCOMPARE(mirrorids(), QList<qint64>({1, 3, 4}));
     QCOMPARE(bytesof(mfolder->file(QStringLiteral("MyProgress-kept-1.tsv"))), damaged);
+}
+
+// A line damaged between two quiz ends cannot be told from a row the table
+// lacks: the next quiz end keeps the file as it was before writing it again.
+void tst_progressmirror::line_damaged_while_running_is_kept_before_the_next_write()
+{
+    const QDateTime when(QDate(2026, 12, 20), QTime(18, 30, 5));
+    QVERIFY(finish(1, {right}, QStringLiteral("Anil"), when));
+    const QByteArray damaged = bytesof(progress::mirrorfile()) + "what is this\n";
+    writebytes(progress::mirrorfile(), damaged);
+    QVERIFY(finish(2, {wrong}, QStringLiteral("Anil"), when.addDays(1)));
+    QCOMPARE(bytesof(mfolder->file(QStringLiteral("MyProgress-kept-1.tsv"))), damaged);
+    QCOMPARE(mirrorids(), QList<qint64>({1, 2}));
 }
 
 // Between two quiz ends the file is changed behind the program's back, or
