@@ -2,7 +2,6 @@
 
 #include "controls/mycommandbutton.h"
 #include "controls/mygrid.h"
-#include "platform/pathresolver.h"
 #include "printing/printjob.h"
 #include "results/followup.h"
 #include "results/printmenu.h"
@@ -18,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPixmap>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -73,11 +71,7 @@ frmpastquiz::frmpastquiz(const progress::pastresult &past, QWidget *caller, bool
 
     cmdAgain = new mycommandbutton(QStringLiteral("Take this Quiz &Again"), this);
     cmdAgain->setObjectName(QStringLiteral("cmdAgain"));
-    cmdPrint = new mycommandbutton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    const QString arrow = pathresolver::resolve(QStringLiteral("GRAPHICS\\UPARROW.BMP"));
-    if (!arrow.isEmpty())
-        cmdPrint->setIcon(QPixmap(arrow));
+    cmdPrint = results::makeprintbutton(this);
     cmdHelp = new mycommandbutton(QStringLiteral("&Help"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     cmdClose = new mycommandbutton(QStringLiteral("Close"), this);

@@ -7,6 +7,7 @@
 #include "quiz/mytestdialog.h"
 #include "results/followup.h"
 #include "userdata/progress.h"
+#include "results/printmenu.h"
 #include "results/quizscore.h"
 #include "results/summaryview.h"
 #include "shell/formlauncher.h"
@@ -21,7 +22,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTextBrowser>
@@ -134,12 +134,7 @@ void frmrepeatoptions::buildcontrols()
     cmdOK = new mycommandbutton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdPrint = new mycommandbutton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    // A missing picture leaves the caption alone.
-    const QString arrow = pathresolver::resolve(QStringLiteral("GRAPHICS\\UPARROW.BMP"));
-    if (!arrow.isEmpty())
-        cmdPrint->setIcon(QPixmap(arrow));
+    cmdPrint = results::makeprintbutton(this);
     cmdHelp = new mycommandbutton(QStringLiteral("&Help"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     cmdClose = new mycommandbutton(QStringLiteral("Close"), this);

@@ -1,5 +1,7 @@
 #include "results/printmenu.h"
 
+#include "controls/mycommandbutton.h"
+#include "platform/pathresolver.h"
 #include "printing/printjob.h"
 #include "printing/worktable.h"
 #include "shell/baseapp.h"
@@ -10,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPixmap>
 
 namespace results {
 
@@ -81,6 +84,17 @@ QMenu *makeprintmenu(QWidget *owner, const QList<printentry> &entries,
     QObject::connect(menu, &QMenu::aboutToHide, owner, [] { showstandardstatus(); });
     menu->installEventFilter(new idlekeys(menu));
     return menu;
+}
+
+mycommandbutton *makeprintbutton(QWidget *owner)
+{
+    auto *button = new mycommandbutton(QStringLiteral("&Print"), owner);
+    button->setObjectName(QStringLiteral("cmdPrint"));
+    const QString arrow = pathresolver::resolve(QStringLiteral("GRAPHICS\\UPARROW.BMP"));
+    if (!arrow.isEmpty())
+        button->setIcon(QPixmap(arrow));
+    button->setAutoDefault(false);
+    return button;
 }
 
 void popupabove(QMenu *menu, QWidget *button)

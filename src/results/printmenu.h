@@ -9,6 +9,7 @@
 
 class QMenu;
 class QWidget;
+class mycommandbutton;
 namespace printing {
 class printjob;
 }
@@ -36,6 +37,9 @@ QList<printentry> quizprintentries();
 // status-bar message while highlighted.
 QMenu *makeprintmenu(QWidget *owner, const QList<printentry> &entries,
                      const std::function<void(int)> &run);
+// The "Print" button that opens the menu, with its up arrow (a missing
+// picture leaves the caption alone); it takes no default.
+mycommandbutton *makeprintbutton(QWidget *owner);
 // Opens the menu just above `button`, its left edge on the button's.
 void popupabove(QMenu *menu, QWidget *button);
 
