@@ -231,6 +231,37 @@ newquiz retakewrong(datasession &session, qint64 filterid)
     return storequiz(session, earliest, filterid, std::move(copies), chksilent);
 }
 
+namespace {
+
+// A criteria record of a quiz the criteria form never saw (a practice quiz,
+// a past quiz taken again): the format's own fields, as the form would
+// store them, and `fields` beside them.
+qint64 ownfilter(datasession &session, const selection::formatrecord &format,
+                 const QDateTime &when, QVariantMap fields)
+{
+    const qint64 filterid = session.appendblank(QStringLiteral("testfilter"));
+    fields.insert({{QStringLiteral("datetime"), when.toString(Qt::ISODate)},
+                   {QStringLiteral("descr"), QStringLiteral(" ")},
+                   {QStringLiteral("eachans"), format.eachans},
+                   {QStringLiteral("allans"), format.allans},
+                   {QStringLiteral("tformatid"), format.tformatid},
+                   {QStringLiteral("testtype"), format.testtype},
+                   {QStringLiteral("istest"), true}});
+    session.bufferupdate(QStringLiteral("testfilter"), fields, QStringLiteral("filterid = ?"),
+                         {filterid});
+    return filterid;
+}
+
+// The quiz record of such a quiz.
+QVariantMap ownquiz(const selection::formatrecord &format, const QDateTime &when, int timelimit)
+{
+    return {{QStringLiteral("descr"), selection::quizdescription(when)},
+            {QStringLiteral("tformatid"), format.tformatid},
+            {QStringLiteral("timelimit"), timelimit}};
+}
+
+} // namespace
+
 newquiz practicequiz(datasession &session, const QList<qint64> &vocabids, int tformatid)
 {
     if (vocabids.isEmpty()) {
@@ -243,20 +274,11 @@ newquiz practicequiz(datasession &session, const QList<qint64> &vocabids, int tf
     // Criteria of its own, as the criteria form would store them for a quiz
     // on every year without keywords: the summary's follow-ups and the
     // printouts read the quiz's criteria like any other.
-    const qint64 filterid = session.appendblank(QStringLiteral("testfilter"));
-    session.bufferupdate(QStringLiteral("testfilter"),
-                         {{QStringLiteral("descr"), QStringLiteral(" ")},
-                          {QStringLiteral("eachans"), format.eachans},
-                          {QStringLiteral("allans"), format.allans},
-                          {QStringLiteral("ageid"), 0},
-                          {QStringLiteral("tformatid"), format.tformatid},
-                          {QStringLiteral("testtype"), format.testtype},
-                          {QStringLiteral("tmperque"), format.timeperque},
-                          {QStringLiteral("chksilent"), true},
-                          {QStringLiteral("keywordtxt"), emptytext()},
-                          {QStringLiteral("istest"), true},
-                          {QStringLiteral("datetime"), when.toString(Qt::ISODate)}},
-                         QStringLiteral("filterid = ?"), {filterid});
+    const qint64 filterid = ownfilter(session, format, when,
+                                      {{QStringLiteral("ageid"), 0},
+                                       {QStringLiteral("tmperque"), format.timeperque},
+                                       {QStringLiteral("chksilent"), true},
+                                       {QStringLiteral("keywordtxt"), emptytext()}});
 
     selection::temptest drawn = selection::maketemptest(vocabids, true);
     selection::shuffle(drawn);
@@ -270,10 +292,8 @@ newquiz practicequiz(datasession &session, const QList<qint64> &vocabids, int tf
                        {QStringLiteral("istest"), row.istest},
                        {QStringLiteral("useropt"), emptytext()},
                        {QStringLiteral("opts"), emptytext()}});
-    const QVariantMap quiz{{QStringLiteral("descr"), selection::quizdescription(when)},
-                           {QStringLiteral("tformatid"), format.tformatid},
-                           {QStringLiteral("timelimit"), format.timeperque}};
-    return storequiz(session, quiz, filterid, std::move(copies), true);
+    return storequiz(session, ownquiz(format, when, format.timeperque), filterid,
+                     std::move(copies), true);
 }
 
 QString pastgonetext()
@@ -307,25 +327,14 @@ newquiz repeatpast(datasession &session, const progress::pastresult &past,
                   .value(QStringLiteral("SELECT agegrpid FROM agegroup WHERE agegrpdesc = ?"),
                          {past.years})
                   .toLongLong();
-    const qint64 newfilter = session.appendblank(QStringLiteral("testfilter"));
     const QDateTime when = wallclock::now();
-    session.bufferupdate(QStringLiteral("testfilter"),
-                         {{QStringLiteral("datetime"), when.toString(Qt::ISODate)},
-                          {QStringLiteral("descr"), QStringLiteral(" ")},
-                          {QStringLiteral("eachans"), format.eachans},
-                          {QStringLiteral("allans"), format.allans},
-                          {QStringLiteral("ageid"), ageid > 0 ? ageid : 1},
-                          {QStringLiteral("keywordtxt"), past.keywords},
-                          {QStringLiteral("tformatid"), format.tformatid},
-                          {QStringLiteral("testtype"), format.testtype},
-                          {QStringLiteral("tmperque"), timelimit},
-                          {QStringLiteral("istest"), true},
-                          {QStringLiteral("username"), past.username}},
-                         QStringLiteral("filterid = ?"), {newfilter});
-    const QVariantMap first{{QStringLiteral("descr"), selection::quizdescription(when)},
-                            {QStringLiteral("tformatid"), format.tformatid},
-                            {QStringLiteral("timelimit"), timelimit}};
-    return storequiz(session, first, newfilter, std::move(copies), false);
+    const qint64 newfilter = ownfilter(session, format, when,
+                                       {{QStringLiteral("ageid"), ageid > 0 ? ageid : 1},
+                                        {QStringLiteral("keywordtxt"), past.keywords},
+                                        {QStringLiteral("tmperque"), timelimit},
+                                        {QStringLiteral("username"), past.username}});
+    return storequiz(session, ownquiz(format, when, timelimit), newfilter, std::move(copies),
+                     false);
 }
 
 QVariantList silentcriteriaargs(qint64 filterid)
