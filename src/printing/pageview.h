@@ -53,7 +53,6 @@ public:
         morder.clear();
         update();
     }
-    QSize pagepixels() const { return mpagesize; }
     int pagetop(int index) const { return pagegap + index * (mpagesize.height() + pagegap); }
     int pageat(int y) const
     {

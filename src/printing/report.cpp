@@ -129,11 +129,6 @@ bool report::laidout() const
     return d->layout.finished();
 }
 
-int report::pagesready() const
-{
-    return d->layout.pagesready();
-}
-
 QPageLayout report::pagelayout() const
 {
     return QPageLayout(QPageSize(d->model.paper), d->model.orientation, QMarginsF(0, 0, 0, 0),

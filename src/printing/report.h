@@ -101,13 +101,12 @@ public:
     // The counting run in steps: startlayout() begins it (and throws what
     // paginate() would for a template that cannot be laid out), each
     // layoutmore() lays out about `pages` more pages and says whether any
-    // remain. Pages below pagesready() can be drawn before the run is over;
+    // remain. Pages below pagecount() can be drawn before the run is over;
     // a text naming the page count prints an ellipsis in its place until
     // laidout().
     void startlayout();
     bool layoutmore(int pages);
     bool laidout() const;
-    int pagesready() const;
 
     // The paper and its orientation (the template's margins are drawn by
     // the engine itself, so the layout's own margins are 0).
@@ -115,7 +114,7 @@ public:
     // The page's size in the engine's unit.
     QSizeF pagesize() const;
 
-    // Draws page `index` (0 = the first, below pagesready()) with
+    // Draws page `index` (0 = the first, below pagecount()) with
     // `painter`, whose coordinates must already be in the engine's unit with
     // (0,0) at the paper's corner. Pages may be drawn in any order; the last
     // few drawn are kept, and the page after the one drawn last goes on from

@@ -1,5 +1,7 @@
 #include "printing/reportdata.h"
 
+#include "platform/wallclock.h"
+
 #include <QDate>
 
 namespace printing {
@@ -137,7 +139,7 @@ QString reportdata::named(const QString &n, const context &c) const
     if (n == QLatin1String("side"))
         return c.backside ? QStringLiteral("back") : QStringLiteral("front");
     if (n == QLatin1String("date"))
-        return datetext(QDate::currentDate().toString(Qt::ISODate));
+        return datetext(wallclock::now().date().toString(Qt::ISODate));
     return mvariables.value(n);
 }
 
