@@ -37,7 +37,10 @@ weakspotsentry::weakspotsentry(QMenu *menu, QAction *action)
             return;
         formlauncher::open(quizname);
     });
-    refresh();
+    // Greyed until it is first looked at: the menu is made before anyone has
+    // signed in, and the sign-in's unlocking or the menu's opening reads
+    // what is due for the name signed in.
+    follow();
 }
 
 void weakspotsentry::refresh()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/wallclock.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -24,7 +26,7 @@ void ensuresignins(datasession &session);
 // already there keeps its first time. Throws apperror when the row cannot
 // be stored.
 void note(datasession &session, const QString &name,
-          const QDateTime &when = QDateTime::currentDateTime());
+          const QDateTime &when = wallclock::now());
 
 struct signin
 {
